@@ -1,0 +1,53 @@
+// File access of the engine: a search path (the assets root) for reading shipped data, the
+// writable directory for saves, atomic and durable writes, and property lists.
+//
+// Reads are confined to the assets root and the writable directory: a name that climbs out
+// (".." components) or an absolute path outside both is refused and reads as missing.
+#pragma once
+
+#include <string>
+
+#include "engine/files/DataValue.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// The root that relative names are searched in ("assets" or --assets DIR).
+    void setAssetsRoot(const std::string& directory);
+    const std::string& getAssetsRoot() const { return assetsRoot_; }
+    /// The full path of a shipped file or a file in the writable directory, or "" when it does
+    /// not exist or the name is refused.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& nameOrPath) const;
+
+    /// The writable directory, ending in "/"; created when missing. Default:
+    /// $XDG_DATA_HOME/duskfall/, else ~/.local/share/duskfall/.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& directory);
+    /// Removes a file of the writable directory; a missing file is fine (returns false).
+    bool removeFile(const std::string& path);
+
+    /// Reads a whole file found through fullPathForFilename; false when missing or refused.
+    bool getContents(const std::string& nameOrPath, std::string* out) const;
+    /// Writes atomically: a temporary file in the same directory, flushed and fsynced, renamed
+    /// over the target, then the directory fsynced. On failure the old file is left as it was;
+    /// the failure is reported once on stderr and false is returned.
+    bool writeStringToFile(const std::string& data, const std::string& path);
+
+    /// A property list as a map or a list; missing, malformed or of another root kind gives an
+    /// empty one (malformed files are reported once with the file name and line).
+    DataMap getValueMapFromFile(const std::string& nameOrPath) const;
+    DataList getValueVectorFromFile(const std::string& nameOrPath) const;
+    /// Writes a map as an XML property list, atomically.
+    bool writeValueMapToFile(const DataMap& map, const std::string& path);
+
+private:
+    FileUtils();
+    std::string assetsRoot_;
+    mutable std::string writablePath_;
+};
+
+}  // namespace engine

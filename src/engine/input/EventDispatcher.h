@@ -1,0 +1,51 @@
+// Routes touches and keys to listeners. Scene-graph listeners are asked in the reverse of the
+// current draw order of the running scene (the node drawn on top first; a listener on a scene
+// sits between its negative-z children and the others); fixed-priority listeners with a
+// negative priority come before them, positive ones after. Listeners of nodes that are not
+// running are paused. Adding or removing listeners during a dispatch is safe: changes apply
+// from the next touch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class EventListener;
+class EventListenerTouchOneByOne;
+class EventListenerKeyboard;
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    ~EventDispatcher();
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+    /// While disabled (scene transitions) touches and keys are dropped.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Input from the platform (or a test), in design coordinates.
+    void touchBegan(const Vec2& location);
+    void touchMoved(const Vec2& location);
+    void touchEnded(const Vec2& location);
+    void touchCancelled();
+    bool isTouchDown() const { return currentTouch_ != nullptr; }
+    void keyPressed(const std::string& key);
+    void keyReleased(const std::string& key);
+
+private:
+    std::vector<EventListener*> listeners_;  // retained
+    std::vector<EventListenerTouchOneByOne*> claimers_;
+    Touch* currentTouch_ = nullptr;  // retained
+    bool enabled_ = true;
+    std::vector<EventListenerTouchOneByOne*> touchListenersInPriorityOrder();
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The drawing backend: textures, fonts and screen-space textured triangles. Nodes project
+// their geometry on the CPU (DrawContext) and hand triangles in frame pixels to the renderer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class Font;
+class Texture;
+
+/// A vertex in frame pixels (x right, y down), texture coordinates 0..1, colour premultiplied
+/// by nothing: plain RGBA.
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Cached by full path; null (reported once) when the file cannot be read.
+    virtual Texture* getTexture(const std::string& fullPath) = 0;
+    /// A new texture from RGBA8 pixels, returned autoreleased.
+    virtual Texture* createTexture(const uint8_t* rgba, int width, int height) = 0;
+    /// Cached by full path and pixel size; null (reported once) when the face cannot be read.
+    virtual Font* getFont(const std::string& fullPath, int pixelSize) = 0;
+    virtual void purgeCaches() = 0;
+
+    /// The size of the drawing target in pixels (the frame).
+    virtual Size getOutputSize() const = 0;
+    virtual void beginFrame(const Color4B& clearColor) = 0;
+    /// `texture` null draws untextured triangles.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
+    /// Clipping rectangle in frame pixels (x right, y down); null clears it.
+    virtual void setClipRect(const Rect* framePixels) = 0;
+    virtual void endFrame() = 0;
+    /// Writes the last drawn frame as a PNG.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+}  // namespace engine
