@@ -14,6 +14,14 @@ namespace engine {
 class Action;
 struct DrawContext;
 
+/// What automation (dumps, tap-text) sees of a touchable control.
+struct ControlInfo {
+    std::string kind;   // "button", "checkbox", "menu_item", "list_item", ...
+    std::string title;  // the shown text, "" when none
+    bool enabled = true;
+    Rect rect;          // in world (design) coordinates
+};
+
 /// Camera flags: a node is drawn by every camera whose flag is in the node's camera mask.
 enum class CameraFlag : unsigned short { DEFAULT = 1, USER1 = 2, USER2 = 4, USER3 = 8 };
 
@@ -167,6 +175,9 @@ public:
     virtual void visit(DrawContext& context, const Mat4& parentTransform, uint8_t parentOpacity);
     /// Draws the node itself with its world transform and displayed opacity.
     virtual void draw(DrawContext& context, const Mat4& transform, uint8_t opacity);
+
+    /// Touchable controls describe themselves for automation; plain nodes return false.
+    virtual bool describeControl(ControlInfo& /*info*/) const { return false; }
 
     /// Every node of the subtree in draw order (the order `visit` meets them), hidden ones too.
     void collectInDrawOrder(std::vector<Node*>& out);
