@@ -24,16 +24,23 @@ MoveBy* MoveBy::create(float duration, const Vec3& delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    previousT_ = 0;
+    lastWritten_ = target->getPosition3D();
+    startX_ = lastWritten_.x;
+    startY_ = lastWritten_.y;
+    startZ_ = lastWritten_.z;
 }
 
 void MoveBy::update(float t) {
     if (!target_) return;
-    // Only this step's share is added, so positions set meanwhile and other moves stay in.
-    Vec3 share = delta_ * (t - previousT_);
-    previousT_ = t;
-    Vec3 p = target_->getPosition3D();
-    target_->setPosition3D(p + share);
+    // Whatever moved the node since our last step (a position set, another move) is taken
+    // into the start, so moves and sets add up and no move cancels another.
+    Vec3 now = target_->getPosition3D();
+    startX_ += double(now.x) - double(lastWritten_.x);
+    startY_ += double(now.y) - double(lastWritten_.y);
+    startZ_ += double(now.z) - double(lastWritten_.z);
+    lastWritten_ = Vec3(float(startX_ + double(delta_.x) * t), float(startY_ + double(delta_.y) * t),
+                        float(startZ_ + double(delta_.z) * t));
+    target_->setPosition3D(lastWritten_);
 }
 
 // --- ScaleTo / ScaleBy -----------------------------------------------------------------------
