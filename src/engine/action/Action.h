@@ -39,6 +39,8 @@ protected:
 /// Runs update(t) with t going from 0 to 1 over the duration.
 class ActionInterval : public FiniteTimeAction {
 public:
+    /// Time within which an action counts as complete.
+    static constexpr float kTimeEpsilon = 1e-4f;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return elapsed_ >= duration_ && started_; }

@@ -29,6 +29,7 @@ private:
     };
     std::vector<Entry> entries_;
     bool updating_ = false;
+    void markRemoved(Entry& e);
     void compact();
 };
 

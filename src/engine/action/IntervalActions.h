@@ -19,8 +19,10 @@ public:
     void update(float t) override;
 
 private:
+    // Kept in double so that a move nobody interferes with ends exactly on start + delta.
+    double startX_ = 0, startY_ = 0, startZ_ = 0;
+    Vec3 lastWritten_;
     Vec3 delta_;
-    float previousT_ = 0;
 };
 
 /// Scales to an absolute value from the scale found at start.

@@ -1,6 +1,7 @@
 // The pool of objects whose last reference is released after the current frame.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {

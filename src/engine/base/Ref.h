@@ -69,6 +69,9 @@ T* createObject(Args&&... args) {
 
 }  // namespace engine
 
-/// Declares the usual `static T* create()` of a class whose second-phase set-up is setUp().
-#define ENGINE_CREATE_FUNC(T) \
-    static T* create() { return ::engine::createObject<T>(); }
+/// Declares the usual `static T* create()` of a class whose second-phase set-up is setUp(), and
+/// lets createObject reach a protected constructor.
+#define ENGINE_CREATE_FUNC(T)                                             \
+    static T* create() { return ::engine::createObject<T>(); }            \
+    template <class EngineObject, class... EngineArgs>                     \
+    friend EngineObject* ::engine::createObject(EngineArgs&&... args);

@@ -2,7 +2,8 @@
 // writable directory for saves, atomic and durable writes, and property lists.
 //
 // Reads are confined to the assets root and the writable directory: a name that climbs out
-// (".." components) or an absolute path outside both is refused and reads as missing.
+// (".." components) or an absolute path outside both is refused and reads as missing. Relative
+// names are looked up in the assets root first, then in the writable directory.
 #pragma once
 
 #include <string>
@@ -27,25 +28,31 @@ public:
     /// $XDG_DATA_HOME/duskfall/, else ~/.local/share/duskfall/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& directory);
-    /// Removes a file of the writable directory; a missing file is fine (returns false).
+    /// Removes a file (a relative name is taken in the writable directory); a missing file is
+    /// fine (returns false).
     bool removeFile(const std::string& path);
 
     /// Reads a whole file found through fullPathForFilename; false when missing or refused.
     bool getContents(const std::string& nameOrPath, std::string* out) const;
-    /// Writes atomically: a temporary file in the same directory, flushed and fsynced, renamed
-    /// over the target, then the directory fsynced. On failure the old file is left as it was;
-    /// the failure is reported once on stderr and false is returned.
+    /// Writes `data` to `path` (a relative name is taken in the writable directory) atomically:
+    /// a temporary file in the same directory, flushed and fsynced, renamed over the target,
+    /// then the directory fsynced. On failure the old file is left as it was; the failure is
+    /// reported once on stderr and false is returned.
     bool writeStringToFile(const std::string& data, const std::string& path);
 
     /// A property list as a map or a list; missing, malformed or of another root kind gives an
     /// empty one (malformed files are reported once with the file name and line).
     DataMap getValueMapFromFile(const std::string& nameOrPath) const;
     DataList getValueVectorFromFile(const std::string& nameOrPath) const;
+    /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, so
+    /// that a damaged save can be told from an empty one.
+    bool readValueMapFromFile(const std::string& nameOrPath, DataMap* out) const;
     /// Writes a map as an XML property list, atomically.
     bool writeValueMapToFile(const DataMap& map, const std::string& path);
 
 private:
     FileUtils();
+    bool readValue(const std::string& nameOrPath, DataValue* out) const;
     std::string assetsRoot_;
     mutable std::string writablePath_;
 };

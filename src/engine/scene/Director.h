@@ -59,7 +59,12 @@ public:
     void mainLoop(float dt);
     /// Logic only (no drawing), then the pool drain.
     void stepLogic(float dt);
+    /// Draws the shown scene with the fade's black veil over it and presents the frame.
     void drawScene();
+    /// How black the fade veil is: 0 without a fade, rising to 1 at its middle, back to 0.
+    float getTransitionBlackness() const;
+    /// The scene fading out during a replace (null otherwise).
+    Scene* getOutgoingScene() const { return transitionScene_; }
     unsigned int getTotalFrames() const { return totalFrames_; }
 
     Scheduler* getScheduler() const { return scheduler_; }
@@ -71,6 +76,8 @@ public:
 
 private:
     Director();
+    static constexpr float kTransitionEpsilon = 1e-4f;
+    void runLogic(float dt);
     void startPendingScene();
     void finishTransition();
 

@@ -22,7 +22,9 @@ public:
     void unscheduleUpdate(Node* target);
     bool isUpdateScheduled(const Node* target) const;
     /// Interval 0: every frame. Remainders are carried so the pace follows real time. An existing
-    /// key of the target is restarted with the new settings.
+    /// key of the target is restarted with the new settings, keeping its place in the order.
+    /// The callback first runs after `delay` seconds (or one interval when delay is 0), and
+    /// `repeat` more times after that (kRepeatForever: until unscheduled).
     void schedule(const Callback& callback, Node* target, float interval, const std::string& key,
                   unsigned int repeat = kRepeatForever, float delay = 0);
     void unschedule(const std::string& key, Node* target);
@@ -45,6 +47,7 @@ private:
         unsigned int repeat, timesRun;
         bool removed, fresh;
     };
+    void runTimer(size_t index, float dt);
     std::vector<UpdateEntry> updates_;
     std::vector<TimerEntry> timers_;
     bool updating_ = false;

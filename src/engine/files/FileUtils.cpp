@@ -1,0 +1,295 @@
+// FileUtils: where data is read from, where saves go, and how they are written safely.
+#include "engine/files/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/Plist.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// Temporary files of an unfinished write start with this; a crash may leave one behind, and the
+// next start of the game sweeps them away.
+const char kTempPrefix[] = ".duskfall-tmp-";
+
+std::string withSlash(std::string directory) {
+    if (directory.empty()) return directory;
+    if (directory.back() != '/') directory += '/';
+    return directory;
+}
+
+// A lexically normal absolute form, without following links.
+fs::path absoluteNormal(const fs::path& p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    if (ec) a = p;
+    return a.lexically_normal();
+}
+
+bool isWithin(const fs::path& path, const fs::path& root) {
+    fs::path r = absoluteNormal(root);
+    auto pi = path.begin();
+    for (auto ri = r.begin(); ri != r.end(); ++ri) {
+        if (ri->empty()) continue;  // the trailing "" of a directory written with "/"
+        if (pi == path.end() || *pi != *ri) return false;
+        ++pi;
+    }
+    return true;
+}
+
+// A relative name that stays below the directory it is resolved in; "" when it climbs out.
+std::string confinedRelative(const std::string& name) {
+    fs::path n = fs::path(name).lexically_normal();
+    if (n.empty() || n == ".") return "";
+    if (*n.begin() == "..") return "";
+    return n.string();
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string defaultWritableDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative value.
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "duskfall/";
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (home && home[0]) return withSlash(home) + ".local/share/duskfall/";
+    return "./duskfall-data/";
+}
+
+void prepareWritableDirectory(const std::string& directory) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) {
+        logOnce("FILE", "cannot create the save directory " + directory + ": " + ec.message());
+        return;
+    }
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, sizeof kTempPrefix - 1, kTempPrefix) == 0 && it->is_regular_file()) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+mode_t modeForNewFile(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() : assetsRoot_("assets/") {}
+
+void FileUtils::setAssetsRoot(const std::string& directory) {
+    assetsRoot_ = directory.empty() ? std::string("./") : withSlash(directory);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    fs::path asked(name);
+    if (asked.is_absolute()) {
+        fs::path normal = asked.lexically_normal();
+        if (!isWithin(normal, assetsRoot_) && !isWithin(normal, getWritablePath())) {
+            logOnce("ASSET", "refused a path outside the data and save folders: " + name);
+            return "";
+        }
+        return isRegularFile(normal) ? normal.string() : "";
+    }
+    std::string relative = confinedRelative(name);
+    if (relative.empty()) {
+        logOnce("ASSET", "refused a path that leaves the data folder: " + name);
+        return "";
+    }
+    std::string shipped = assetsRoot_ + relative;
+    if (isRegularFile(shipped)) return shipped;
+    std::string saved = getWritablePath() + relative;
+    if (isRegularFile(saved)) return saved;
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& nameOrPath) const {
+    return !fullPathForFilename(nameOrPath).empty();
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) {
+        writablePath_ = defaultWritableDirectory();
+        prepareWritableDirectory(writablePath_);
+    } else {
+        // Someone may have removed it while we run; saving must still work.
+        std::error_code ec;
+        if (!fs::is_directory(writablePath_, ec)) prepareWritableDirectory(writablePath_);
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withSlash(directory);
+    if (!writablePath_.empty()) prepareWritableDirectory(writablePath_);
+}
+
+// Relative names of writes and removals live in the writable directory; absolute paths are the
+// caller's choice. Either way a relative name may not climb out.
+static std::string targetPath(const FileUtils& files, const std::string& path) {
+    if (path.empty()) return "";
+    if (fs::path(path).is_absolute()) return fs::path(path).lexically_normal().string();
+    std::string relative = confinedRelative(path);
+    return relative.empty() ? "" : files.getWritablePath() + relative;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::string target = targetPath(*this, path);
+    if (target.empty() || !isRegularFile(target)) return false;
+    std::error_code ec;
+    return fs::remove(target, ec);
+}
+
+bool FileUtils::getContents(const std::string& nameOrPath, std::string* out) const {
+    std::string full = fullPathForFilename(nameOrPath);
+    if (full.empty()) return false;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    *out = std::move(buffer).str();
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {
+    std::string target = targetPath(*this, path);
+    if (target.empty()) {
+        logOnce("FILE", "refused to write " + path);
+        return false;
+    }
+    fs::path targetPathObj(target);
+    std::string directory = targetPathObj.parent_path().string();
+    if (directory.empty()) directory = ".";
+    std::string pattern = directory + "/" + kTempPrefix + targetPathObj.filename().string() + "-XXXXXX";
+    std::vector<char> tempName(pattern.begin(), pattern.end());
+    tempName.push_back('\0');
+
+    auto failWith = [&](const char* step, int err, bool removeTemp) {
+        if (removeTemp) ::unlink(tempName.data());
+        logOnce("FILE", std::string("could not write ") + target + " (" + step + "): " + std::strerror(err));
+        return false;
+    };
+
+    int fd = ::mkstemp(tempName.data());
+    if (fd < 0) return failWith("create", errno, false);
+    if (::fchmod(fd, modeForNewFile(target)) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return failWith("write", err, true);
+    }
+    if (::close(fd) != 0) return failWith("close", errno, true);
+    if (::rename(tempName.data(), target.c_str()) != 0) return failWith("rename", errno, true);
+    // The rename itself must reach the disk before we call the save done.
+    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
+    *out = DataValue();
+    std::string full = fullPathForFilename(nameOrPath);
+    if (full.empty()) {
+        logOnce("ASSET", "missing " + nameOrPath);
+        return false;
+    }
+    std::string text;
+    if (!getContents(full, &text)) {
+        logOnce("ASSET", "cannot read " + full);
+        return false;
+    }
+    PlistError error;
+    if (!Plist::parse(text, out, &error)) {
+        logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::readValueMapFromFile(const std::string& nameOrPath, DataMap* out) const {
+    DataValue value;
+    out->clear();
+    if (!readValue(nameOrPath, &value)) return false;
+    if (value.getType() != DataValue::Type::MAP) {
+        logOnce("ASSET", nameOrPath + ": the root is not a <dict>");
+        return false;
+    }
+    *out = std::move(value.asMap());
+    return true;
+}
+
+DataMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
+    DataMap map;
+    readValueMapFromFile(nameOrPath, &map);
+    return map;
+}
+
+DataList FileUtils::getValueVectorFromFile(const std::string& nameOrPath) const {
+    DataValue value;
+    if (!readValue(nameOrPath, &value)) return {};
+    if (value.getType() != DataValue::Type::LIST) {
+        logOnce("ASSET", nameOrPath + ": the root is not an <array>");
+        return {};
+    }
+    return std::move(value.asList());
+}
+
+bool FileUtils::writeValueMapToFile(const DataMap& map, const std::string& path) {
+    return writeStringToFile(Plist::serialize(DataValue(map)), path);
+}
+
+}  // namespace engine

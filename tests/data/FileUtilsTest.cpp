@@ -1,0 +1,248 @@
+// File utilities: confined reads, the writable directory, and saves that survive a failed or
+// killed write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Plist.h"
+
+using engine::DataMap;
+using engine::DataValue;
+using engine::FileUtils;
+
+namespace {
+
+// Points the file utilities at a fresh data folder and save folder, and back afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quiet_ = engine::setLogQuiet(true);
+        files_ = FileUtils::getInstance();
+        oldRoot_ = files_->getAssetsRoot();
+        files_->setAssetsRoot(dir_ / "assets");
+        files_->setWritablePath(dir_ / "save");
+    }
+    void TearDown() override {
+        files_->setAssetsRoot(oldRoot_);
+        files_->setWritablePath("");
+        engine::setLogQuiet(quiet_);
+    }
+    std::vector<std::string> strayTemps() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "save")) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(".duskfall-tmp-", 0) == 0) found.push_back(name);
+        }
+        return found;
+    }
+
+    TempDir dir_;
+    FileUtils* files_ = nullptr;
+    std::string oldRoot_;
+    bool quiet_ = false;
+};
+
+// Sets an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvVar() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string plistOf(const DataMap& map) {
+    return engine::Plist::serialize(DataValue(map));
+}
+
+}  // namespace
+
+TEST_F(FileUtilsTest, ReadsAreConfinedToTheDataAndSaveFolders) {
+    dir_.put("assets/script/a.xml", plistOf({{"where", "assets"}}));
+    dir_.put("save/slot.xml", plistOf({{"where", "save"}}));
+    dir_.put("secret.xml", plistOf({{"where", "outside"}}));
+    struct Case {
+        std::string name;
+        std::string where;  // "" when refused or missing
+    };
+    const Case cases[] = {
+        {"script/a.xml", "assets"},
+        {"script/../script/a.xml", "assets"},
+        {"./script/a.xml", "assets"},
+        {"slot.xml", "save"},
+        {dir_ / "assets/script/a.xml", "assets"},
+        {dir_ / "save/slot.xml", "save"},
+        {dir_ / "save/../assets/script/a.xml", "assets"},
+        {"../secret.xml", ""},
+        {"script/../../secret.xml", ""},
+        {"../save/slot.xml", ""},
+        {dir_ / "secret.xml", ""},
+        {dir_ / "save/../secret.xml", ""},
+        {"/etc/passwd", ""},
+        {"script/none.xml", ""},
+        {"script", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files_->isFileExist(c.name), !c.where.empty());
+        EXPECT_EQ(engine::lookup(files_->getValueMapFromFile(c.name), "where").asString(), c.where);
+        std::string text;
+        EXPECT_EQ(files_->getContents(c.name, &text), !c.where.empty());
+    }
+}
+
+TEST_F(FileUtilsTest, ShippedDataWinsOverASaveOfTheSameName) {
+    dir_.put("assets/same.xml", plistOf({{"where", "assets"}}));
+    dir_.put("save/same.xml", plistOf({{"where", "save"}}));
+    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile("same.xml"), "where").asString(), "assets");
+}
+
+TEST_F(FileUtilsTest, ReadsOfTheWrongRootKindOrBadFilesAreEmpty) {
+    dir_.put("assets/list.xml", engine::Plist::serialize(DataValue(engine::DataList{1, 2})));
+    dir_.put("assets/map.xml", plistOf({{"a", 1}}));
+    dir_.put("assets/broken.xml", "<plist><dict><key>a</key>");
+    EXPECT_EQ(files_->getValueVectorFromFile("list.xml").size(), 2u);
+    EXPECT_TRUE(files_->getValueMapFromFile("list.xml").empty());
+    EXPECT_TRUE(files_->getValueVectorFromFile("map.xml").empty());
+    EXPECT_TRUE(files_->getValueMapFromFile("broken.xml").empty());
+    DataMap out{{"stale", 1}};
+    EXPECT_FALSE(files_->readValueMapFromFile("broken.xml", &out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(files_->readValueMapFromFile("map.xml", &out));
+    EXPECT_EQ(engine::lookup(out, "a").asInt(), 1);
+}
+
+TEST_F(FileUtilsTest, WritableDirectoryFollowsTheDesktopRules) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const std::string fallback = dir_ / "home/.local/share/duskfall/";
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", dir_ / "xdg", dir_ / "xdg/duskfall/"},
+        {"XDG_DATA_HOME relative is ignored", std::string("relative/dir"), fallback},
+        {"XDG_DATA_HOME empty", std::string(), fallback},
+        {"XDG_DATA_HOME unset", std::nullopt, fallback},
+    };
+    EnvVar home("HOME", (dir_ / "home").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EnvVar env("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+        files_->setWritablePath("");
+        EXPECT_EQ(files_->getWritablePath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+}
+
+TEST_F(FileUtilsTest, WritesReplaceTheFileAndCleanUpAfterThemselves) {
+    EXPECT_TRUE(files_->writeStringToFile("first", "note.txt"));
+    EXPECT_EQ(dir_.read("save/note.txt"), "first");
+    EXPECT_TRUE(files_->writeStringToFile("second", dir_ / "save/note.txt"));
+    EXPECT_EQ(dir_.read("save/note.txt"), "second");
+
+    // Failures: a folder that does not exist, a name that climbs out, a directory in the way.
+    EXPECT_FALSE(files_->writeStringToFile("x", dir_ / "save/missing/note.txt"));
+    EXPECT_FALSE(dir_.has("save/missing"));
+    EXPECT_FALSE(files_->writeStringToFile("x", "../escaped.txt"));
+    EXPECT_FALSE(dir_.has("escaped.txt"));
+    std::filesystem::create_directories(dir_ / "save/taken");
+    EXPECT_FALSE(files_->writeStringToFile("x", "taken"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save/taken"));
+    EXPECT_TRUE(strayTemps().empty());
+
+    EXPECT_TRUE(files_->writeValueMapToFile({{"n", 7}}, "slot.xml"));
+    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile("slot.xml"), "n").asInt(), 7);
+
+    EXPECT_TRUE(files_->removeFile("note.txt"));
+    EXPECT_FALSE(dir_.has("save/note.txt"));
+    EXPECT_FALSE(files_->removeFile("note.txt"));
+    EXPECT_FALSE(files_->removeFile("taken"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save/taken"));
+}
+
+TEST_F(FileUtilsTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+    std::string old = plistOf({{"case", 2}});
+    ASSERT_TRUE(files_->writeStringToFile(old, "slot.xml"));
+    // A child with a file size limit: the write runs out of room part of the way through.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool wrote = FileUtils::getInstance()->writeStringToFile(std::string(1 << 20, 'x'), "slot.xml");
+        ::_exit(wrote ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
+    EXPECT_EQ(dir_.read("save/slot.xml"), old);
+    EXPECT_TRUE(strayTemps().empty());
+}
+
+TEST_F(FileUtilsTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+    // Two versions of a save large enough that a write takes a while.
+    DataMap a, b;
+    for (int i = 0; i < 20000; ++i) {
+        a["key" + std::to_string(i)] = i;
+        b["key" + std::to_string(i)] = "value " + std::to_string(i);
+    }
+    const std::string textA = plistOf(a), textB = plistOf(b);
+    ASSERT_TRUE(files_->writeStringToFile(textA, "slot.xml"));
+    for (int round = 0; round < 24; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                FileUtils::getInstance()->writeStringToFile(i % 2 ? textA : textB, "slot.xml");
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + 1700 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::string now = dir_.read("save/slot.xml");
+        ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": " << now.size() << " bytes";
+    }
+    // A killed writer may leave its temporary file; the next start sweeps it away.
+    files_->setWritablePath(dir_ / "save");
+    EXPECT_TRUE(strayTemps().empty());
+    EXPECT_TRUE(dir_.has("save/slot.xml"));
+}
+
+TEST_F(FileUtilsTest, StartSweepsOnlyOurTemporaryFiles) {
+    dir_.put("other/.duskfall-tmp-global_value.xml-a1b2c3", "half a save");
+    dir_.put("other/global_value.xml", "kept");
+    dir_.put("other/.hidden", "kept");
+    files_->setWritablePath(dir_ / "other");
+    EXPECT_FALSE(dir_.has("other/.duskfall-tmp-global_value.xml-a1b2c3"));
+    EXPECT_TRUE(dir_.has("other/global_value.xml"));
+    EXPECT_TRUE(dir_.has("other/.hidden"));
+}

@@ -1,0 +1,206 @@
+// Property lists: round trips, what the reader accepts, what it rejects (with the line), and
+// interoperability with Python's plistlib, a reader and writer we did not write.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "TempDir.h"
+#include "engine/files/Plist.h"
+
+using engine::DataList;
+using engine::DataMap;
+using engine::DataValue;
+using engine::Plist;
+using engine::PlistError;
+
+namespace {
+
+std::string doc(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+DataValue parsed(const std::string& text) {
+    DataValue value;
+    PlistError error;
+    EXPECT_TRUE(Plist::parse(text, &value, &error)) << error.line << ": " << error.message << "\n" << text;
+    return value;
+}
+
+// Every kind, the awkward strings, and the limits of integers and reals.
+DataValue sampleTree() {
+    DataMap basic{{"case", 0},
+                  {"zero_padded", "007"},
+                  {"empty", ""},
+                  {"blank", "  "},
+                  {"markup", "a < b && c > \"d\" 'e'"},
+                  {"lines", "one\ntwo\r\nthree\ttab"},
+                  {"chinese", "宋山：灯下案卷 🏮"},
+                  {"max", std::numeric_limits<int64_t>::max()},
+                  {"min", std::numeric_limits<int64_t>::min()},
+                  {"negative", -42},
+                  {"third", 1.0 / 3.0},
+                  {"tiny", 5e-324},
+                  {"huge", 1.7976931348623157e308},
+                  {"half", -0.5},
+                  {"yes", true},
+                  {"no", false}};
+    DataList list{1, "two", 3.5, DataMap{}, DataList{}, DataList{DataMap{{"k & <k>", "v"}}}};
+    return DataValue(DataMap{{"basic", basic}, {"list", list}, {"", "empty key"}});
+}
+
+bool havePython() {
+    return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0;
+}
+
+}  // namespace
+
+TEST(Plist, RoundTripKeepsEveryValueAndKind) {
+    DataValue tree = sampleTree();
+    std::string text = Plist::serialize(tree);
+    DataValue back = parsed(text);
+    EXPECT_EQ(back, tree);
+    const DataMap& basic = engine::lookup(back.asMap(), "basic").asMap();
+    EXPECT_EQ(engine::lookup(basic, "zero_padded").getType(), DataValue::Type::STRING);
+    EXPECT_EQ(engine::lookup(basic, "case").getType(), DataValue::Type::INTEGER);
+    EXPECT_EQ(engine::lookup(basic, "third").getType(), DataValue::Type::DOUBLE);
+    // UTF-8 is written as it is, not as character references.
+    EXPECT_NE(text.find("宋山：灯下案卷 🏮"), std::string::npos);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist", 0), 0u);
+    // Writing is deterministic, so saves diff cleanly.
+    EXPECT_EQ(Plist::serialize(back), text);
+}
+
+TEST(Plist, RoundTripKeepsControlCharactersAndRawBytes) {
+    DataValue tree(DataList{std::string("bell\x07"
+                                        "cr\r"
+                                        "esc\x1b"),
+                            std::string("\xff\xfe not UTF-8")});
+    EXPECT_EQ(parsed(Plist::serialize(tree)), tree);
+}
+
+TEST(Plist, ReadsWhatAuthorsAndOtherToolsWrite) {
+    struct Case {
+        const char* label;
+        std::string text;
+        DataValue expected;
+    };
+    const Case cases[] = {
+        {"bare dict without <plist>", "<dict><key>a</key><integer>1</integer></dict>", DataMap{{"a", 1}}},
+        {"integer with layout and sign",
+         doc("<array><integer>\n  +12 </integer><integer>-0</integer></array>"), DataList{12, 0}},
+        {"hexadecimal integer", doc("<integer>0x1F</integer>"), 31},
+        {"reals of every spelling", doc("<array><real>1</real><real>-2.5e3</real><real> .5 </real></array>"),
+         DataList{1.0, -2500.0, 0.5}},
+        {"infinity", doc("<real>+infinity</real>"), std::numeric_limits<double>::infinity()},
+        {"entities and character references",
+         doc("<string>&lt;&amp;&gt;&quot;&apos;&#x5B8B;&#23665;</string>"), "<&>\"'宋山"},
+        {"CDATA joins the text", doc("<string>a<![CDATA[<b>]]>c</string>"), "a<b>c"},
+        {"blank string keeps its spaces", doc("<string>   </string>"), "   "},
+        {"empty forms", doc("<array><string/><dict/><array/><dict>\n</dict></array>"),
+         DataList{"", DataMap{}, DataList{}, DataMap{}}},
+        {"date and data as text",
+         doc("<array><date>2026-10-08T09:00:00Z</date><data>\n  AAEC\n</data></array>"),
+         DataList{"2026-10-08T09:00:00Z", "AAEC"}},
+        {"comments, doctype and blank lines",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist SYSTEM \"x.dtd\">\n<!-- c -->\n<plist>\n<!-- c "
+         "-->\n<dict>\n"
+         "<!-- c --><key>k</key>\n\n<true/></dict></plist>",
+         DataMap{{"k", true}}},
+        {"duplicate key keeps the last",
+         doc("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"),
+         DataMap{{"k", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(parsed(c.text), c.expected);
+    }
+}
+
+TEST(Plist, RejectsMalformedDocumentsWithTheirLine) {
+    struct Case {
+        const char* label;
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"not XML", "<plist>\n<dict>\n<key>a</key>\n</plist>", 4},
+        {"empty file", "", 1},
+        {"integer with letters", doc("<dict>\n<key>n</key>\n<integer>12a</integer>\n</dict>"), 5},
+        {"empty integer", doc("<integer></integer>"), 3},
+        {"integer above 64 bits", doc("<integer>9223372036854775808</integer>"), 3},
+        {"integer below 64 bits", doc("<integer>-9223372036854775809</integer>"), 3},
+        {"integer with two signs", doc("<integer>--1</integer>"), 3},
+        {"real that is not a number", doc("\n<real>1.2.3</real>"), 4},
+        {"key without a value", doc("<dict>\n<key>lonely</key>\n</dict>"), 4},
+        {"two keys in a row", doc("<dict><key>a</key>\n<key>b</key><true/></dict>"), 3},
+        {"value without a key", doc("<dict>\n<integer>1</integer></dict>"), 4},
+        {"unknown element", doc("<array>\n\n<number>1</number></array>"), 5},
+        {"stray text in an array", doc("<array>\nhello<true/></array>"), 3},
+        {"element inside a string", doc("<string>a<b/></string>"), 3},
+        {"text inside true", doc("<true>yes</true>"), 3},
+        {"plist with two values", doc("<true/>\n<false/>"), 4},
+        {"plist with no value", "<plist>\n</plist>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataValue value("left over");
+        PlistError error;
+        EXPECT_FALSE(Plist::parse(c.text, &value, &error));
+        EXPECT_TRUE(value.isNull());
+        EXPECT_FALSE(error.message.empty());
+        EXPECT_EQ(error.line, c.line) << error.message;
+    }
+}
+
+TEST(Plist, DeepNestingIsMalformedNotACrash) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<array>";
+        for (int i = 0; i < depth; ++i) text += "</array>";
+        return text;
+    };
+    DataValue value;
+    EXPECT_TRUE(Plist::parse(nested(Plist::kMaxDepth), &value));
+    PlistError error;
+    EXPECT_FALSE(Plist::parse(nested(Plist::kMaxDepth + 1), &value, &error));
+    EXPECT_NE(error.message.find("nesting"), std::string::npos);
+    // Far beyond any stack's worth of recursion.
+    EXPECT_FALSE(Plist::parse(nested(200000), &value));
+}
+
+TEST(Plist, PythonReadsOurFilesAndWeReadItsFiles) {
+    if (!havePython()) GTEST_SKIP() << "python3 with plistlib is not installed";
+    TempDir dir;
+    // plistlib folds a carriage return into a line feed when it writes, so leave it out here.
+    DataValue tree = sampleTree();
+    tree.asMap()["basic"].asMap()["lines"] = "one\ntwo\tthree";
+    dir.put("ours.xml", Plist::serialize(tree));
+
+    // Python loads ours and writes it back in its own layout; the values must survive both hops.
+    // It also writes a tree of its own making, which we compare with the same tree built here.
+    std::string script =
+        "import plistlib, sys\n"
+        "d = sys.argv[1]\n"
+        "with open(d + 'ours.xml', 'rb') as f: v = plistlib.load(f)\n"
+        "assert v['basic']['zero_padded'] == '007' and v['basic']['case'] == 0, v['basic']\n"
+        "assert v['basic']['chinese'] == '宋山：灯下案卷 🏮'\n"
+        "with open(d + 'back.xml', 'wb') as f: plistlib.dump(v, f)\n"
+        "own = {'float': 0.1, 'big': 2**63 - 1, 'neg': -2**63, 'text': '灯下 & <案卷>', 'flag': False,\n"
+        "       'list': [1, 2.5, 'x', {}, []], 'nested': {'a': {'b': [True]}}}\n"
+        "with open(d + 'theirs.xml', 'wb') as f: plistlib.dump(own, f)\n";
+    dir.put("interop.py", script);
+    std::string command = "python3 " + (dir / "interop.py") + " " + dir.path();
+    ASSERT_EQ(std::system(command.c_str()), 0) << "plistlib could not read our file";
+
+    EXPECT_EQ(parsed(dir.read("back.xml")), tree);
+    DataValue theirs(DataMap{{"float", 0.1},
+                             {"big", std::numeric_limits<int64_t>::max()},
+                             {"neg", std::numeric_limits<int64_t>::min()},
+                             {"text", "灯下 & <案卷>"},
+                             {"flag", false},
+                             {"list", DataList{1, 2.5, "x", DataMap{}, DataList{}}},
+                             {"nested", DataMap{{"a", DataMap{{"b", DataList{true}}}}}}});
+    EXPECT_EQ(parsed(dir.read("theirs.xml")), theirs);
+}
