@@ -1,0 +1,65 @@
+// The character base.
+#include "characters/GeneralCharacter.h"
+
+#include "engine/action/Action.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/skeleton/SkeletonFactory.h"
+
+engine::SkeletonFactory* GeneralCharacter::characterFactory = engine::SkeletonFactory::getFactory();
+
+GeneralCharacter::~GeneralCharacter() {
+    if (display) display->release();
+}
+
+void GeneralCharacter::loadSkeleton(const std::string& name) {
+    const std::string base = "db_resource/" + name + "/" + name;
+    characterFactory->loadSkeletonData(base + "_ske.json", "", 1.0f);
+    characterFactory->loadTextureAtlasData(base + "_tex.json", "", 1.0f);
+}
+
+void GeneralCharacter::initCharacter(const std::string& name, const std::string& animation) {
+    engine::ArmatureDisplay* built = characterFactory->buildArmatureDisplay(name, "", "", "");
+    // The character keeps its own reference so the pointer stays valid however the display
+    // is attached (to this node, or to the world layer for passers-by).
+    built->retain();
+    if (display) display->release();
+    display = built;
+    display->play(animation, 0);
+    display->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1), true);
+    float rectHeight = display->getArmatureRect().size.height;
+    if (rectHeight > 0) display->setScale(height / rectHeight);
+    display->setPosition3D(profile.position);
+    partner = nullptr;
+}
+
+void GeneralCharacter::disposeCharacter() {
+    if (!display) return;
+    engine::ArmatureDisplay* old = display;
+    display = nullptr;
+    old->dispose();
+    old->release();
+}
+
+void GeneralCharacter::characterRunAction(engine::Action* action) {
+    if (display) display->runAction(action);
+}
+
+void GeneralCharacter::setOrientation(float sign) {
+    if (display) display->setScaleX(display->getScaleX() * sign);
+    facingLeft = !facingLeft;
+}
+
+engine::AnimationState* GeneralCharacter::switchAnimation(const std::string& name) {
+    if (!display) return nullptr;
+    return display->fadeIn(name, 0.2f, 0, 0, "", engine::AnimationFadeOutMode::SAME_LAYER_AND_GROUP);
+}
+
+void GeneralCharacter::moveDisplayX(float dx) {
+    if (!display) return;
+    display->setPositionX(display->getPositionX() + dx);
+    syncProfilePosition();
+}
+
+void GeneralCharacter::syncProfilePosition() {
+    if (display) profile.position = display->getPosition3D();
+}

@@ -1,0 +1,65 @@
+// The common base of every animated person in a story scene: one armature display that does
+// all the visible moving, the character's logical position (a copy of the display's), its
+// facing, its wanted height, and the two questions the conversation logic asks of anyone.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/scene/Node.h"
+#include "engine/skeleton/AnimationState.h"
+
+namespace engine {
+class Action;
+class ArmatureDisplay;
+class SkeletonFactory;
+}  // namespace engine
+
+class GeneralCharacter : public engine::Node {
+public:
+    struct Profile {
+        std::string name;       // skeleton name: folder and file stem under "db_resource/"
+        engine::Vec3 position;  // world-layer position, kept equal to the display's
+    };
+
+    ~GeneralCharacter() override;
+
+    Profile profile;
+    bool facingLeft = false;
+    bool engaged = false;
+    bool walking = false;
+    float height = 0;
+    engine::Node* stage = nullptr;
+    GeneralCharacter* partner = nullptr;
+    engine::ArmatureDisplay* display = nullptr;
+
+    /// Shared by every character; holds the skeletons of the current scene until it ends.
+    static engine::SkeletonFactory* characterFactory;
+
+    virtual std::string getTalkTag(const std::string& stuffId) = 0;
+    virtual std::string getReactList(const std::string& stuffId) = 0;
+
+    /// Builds the display of skeleton `name` playing `animation` for ever, in camera group 2,
+    /// scaled to stand `height` tall, at the profile's position. Does not attach it.
+    void initCharacter(const std::string& name, const std::string& animation);
+    /// Disposes of the display (it leaves its parent) and forgets it.
+    void disposeCharacter();
+    /// Runs an action on the display, not on the character node.
+    void characterRunAction(engine::Action* action);
+    /// Multiplies the display's horizontal scale by `sign` and toggles `facingLeft`.
+    void setOrientation(float sign);
+
+    /// The standard switch of the body animation: a 0.2 s fade on layer 0, for ever, fading
+    /// out what plays on the same layer and group.
+    engine::AnimationState* switchAnimation(const std::string& name);
+    /// One step: moves the display in X only and copies its position into the profile.
+    void moveDisplayX(float dx);
+    /// Copies the display's position into the profile.
+    void syncProfilePosition();
+
+    /// Loads "db_resource/N/N_ske.json" then ".../N_tex.json" into the shared factory.
+    static void loadSkeleton(const std::string& name);
+
+protected:
+    GeneralCharacter() = default;
+};

@@ -1,0 +1,168 @@
+// CPU projection of node geometry into frame-pixel triangles, and the clip stack.
+#include "engine/render/DrawContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+// Affine texturing of a quad turned in 3D bends straight lines; pieces small enough that the
+// depth barely changes across each look right. The count grows with the depth ratio.
+constexpr int kMaxGridSegments = 16;
+constexpr float kMinW = 1e-4f;
+
+struct ClipPoint {
+    Vec4 clip;
+    float u, v;
+};
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+bool hasArea(const Rect& r) {
+    return r.size.width > 0 && r.size.height > 0;
+}
+}  // namespace
+
+bool DrawContext::project(const Mat4& model, const Vec3& local, Vec2* framePixel) const {
+    Mat4 mvp = viewProjection * model;
+    Vec4 clip = mvp.transformVec4(Vec4{local.x, local.y, local.z, 1});
+    if (clip.w <= kMinW) return false;
+    if (framePixel) {
+        float ndcX = clip.x / clip.w, ndcY = clip.y / clip.w;
+        framePixel->x = viewport.getMinX() + (ndcX + 1) / 2 * viewport.size.width;
+        framePixel->y = viewport.getMinY() + (1 - ndcY) / 2 * viewport.size.height;
+    }
+    return true;
+}
+
+void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& localRect, const Rect& uvRect,
+                           const Color4B& color, bool flipX, bool flipY) {
+    if (!renderer || color.a == 0) return;
+    if (localRect.size.width == 0 || localRect.size.height == 0) return;
+    // An empty clip means nothing shows; backends disagree on what an empty clip rectangle does.
+    if (!clipStack_.empty() && !hasArea(clipStack_.back())) return;
+    const Mat4 mvp = viewProjection * model;
+
+    // Texture v grows downwards while local y grows upwards: the top edge takes the smaller v.
+    float u0 = uvRect.getMinX(), u1 = uvRect.getMaxX();
+    float vTop = uvRect.getMinY(), vBottom = uvRect.getMaxY();
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vTop, vBottom);
+
+    auto clipOf = [&](float x, float y) { return mvp.transformVec4(Vec4{x, y, 0, 1}); };
+    const float x0 = localRect.getMinX(), x1 = localRect.getMaxX();
+    const float y0 = localRect.getMinY(), y1 = localRect.getMaxY();
+    const Vec4 corners[4] = {clipOf(x0, y0), clipOf(x1, y0), clipOf(x1, y1), clipOf(x0, y1)};
+
+    // Whole quad outside the near or the far plane: nothing to draw.
+    bool allNear = true, allFar = true;
+    float maxW = corners[0].w;
+    for (const Vec4& c : corners) {
+        allNear = allNear && c.z < -c.w;
+        allFar = allFar && c.z > c.w;
+        maxW = std::max(maxW, c.w);
+    }
+    if (allNear || allFar || maxW <= kMinW) return;
+
+    // Depth may change along one side only (a floor tilted about x): each direction gets the
+    // pieces its own depth change asks for.
+    auto segmentsFor = [](float wA, float wB, float wC, float wD) {
+        float lo = std::min(wA, wB), hi = std::max(wA, wB);
+        float lo2 = std::min(wC, wD), hi2 = std::max(wC, wD);
+        if (lo <= kMinW || lo2 <= kMinW) return kMaxGridSegments;  // reaches behind the eye
+        float ratio = std::max(hi / lo, hi2 / lo2);
+        if (ratio <= 1.001f) return 1;
+        return std::min(kMaxGridSegments, std::max(2, int(std::ceil((ratio - 1) * 16))));
+    };
+    const int segX = segmentsFor(corners[0].w, corners[1].w, corners[3].w, corners[2].w);
+    const int segY = segmentsFor(corners[0].w, corners[3].w, corners[1].w, corners[2].w);
+
+    const int side = segX + 1;
+    const int rows = segY + 1;
+    std::vector<Vertex> vertices(size_t(side) * rows);
+    std::vector<bool> usable(vertices.size());
+    std::vector<float> depth(vertices.size());
+    for (int j = 0; j < rows; ++j) {
+        float fy = float(j) / segY;
+        for (int i = 0; i < side; ++i) {
+            float fx = float(i) / segX;
+            Vec4 c = clipOf(x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy);
+            size_t k = size_t(j) * side + i;
+            usable[k] = c.w > kMinW;
+            depth[k] = c.w > kMinW ? c.z / c.w : 0;
+            Vertex& v = vertices[k];
+            float w = usable[k] ? c.w : 1;
+            v.x = viewport.getMinX() + (c.x / w + 1) / 2 * viewport.size.width;
+            v.y = viewport.getMinY() + (1 - c.y / w) / 2 * viewport.size.height;
+            v.u = u0 + (u1 - u0) * fx;
+            v.v = vBottom + (vTop - vBottom) * fy;
+            v.r = color.r;
+            v.g = color.g;
+            v.b = color.b;
+            v.a = color.a;
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(size_t(segX) * segY * 6);
+    for (int j = 0; j < segY; ++j) {
+        for (int i = 0; i < segX; ++i) {
+            int a = j * side + i, b = a + 1, c = a + side + 1, d = a + side;
+            if (!usable[a] || !usable[b] || !usable[c] || !usable[d]) continue;
+            // Cells wholly past the far plane or in front of the near plane are left out.
+            bool far = depth[a] > 1 && depth[b] > 1 && depth[c] > 1 && depth[d] > 1;
+            bool near = depth[a] < -1 && depth[b] < -1 && depth[c] < -1 && depth[d] < -1;
+            if (far || near) continue;
+            indices.insert(indices.end(), {a, b, c, a, c, d});
+        }
+    }
+    if (indices.empty()) return;
+    renderer->drawTriangles(texture, vertices.data(), int(vertices.size()), indices.data(),
+                            int(indices.size()));
+}
+
+void DrawContext::pushClip(const Mat4& model, const Rect& localRect) {
+    const Vec3 corners[4] = {
+        Vec3(localRect.getMinX(), localRect.getMinY(), 0), Vec3(localRect.getMaxX(), localRect.getMinY(), 0),
+        Vec3(localRect.getMaxX(), localRect.getMaxY(), 0), Vec3(localRect.getMinX(), localRect.getMaxY(), 0)};
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (const Vec3& corner : corners) {
+        Vec2 p;
+        if (!project(model, corner, &p)) continue;
+        minX = any ? std::min(minX, p.x) : p.x;
+        maxX = any ? std::max(maxX, p.x) : p.x;
+        minY = any ? std::min(minY, p.y) : p.y;
+        maxY = any ? std::max(maxY, p.y) : p.y;
+        any = true;
+    }
+    Rect clip = any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect();
+    if (!clipStack_.empty()) {
+        clip = intersect(clip, clipStack_.back());
+    } else if (hasArea(viewport)) {
+        clip = intersect(clip, viewport);
+    }
+    clipStack_.push_back(clip);
+    if (renderer) renderer->setClipRect(&clipStack_.back());
+}
+
+void DrawContext::popClip() {
+    if (clipStack_.empty()) return;
+    clipStack_.pop_back();
+    if (!renderer) return;
+    if (!clipStack_.empty()) {
+        renderer->setClipRect(&clipStack_.back());
+    } else if (hasArea(viewport)) {
+        renderer->setClipRect(&viewport);
+    } else {
+        renderer->setClipRect(nullptr);
+    }
+}
+
+}  // namespace engine
