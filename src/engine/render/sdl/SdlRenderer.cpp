@@ -75,7 +75,12 @@ SdlRenderer::~SdlRenderer() {
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (!raw) return nullptr;
+        // One pixel format for every picture (PNGs come paletted, grey, RGB or RGBA), so the
+        // blending path of each backend sees what it expects.
+        SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
         if (!loaded) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
         int w = loaded->w, h = loaded->h;
@@ -140,6 +145,39 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+                      {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+                       mid(a.color.a, b.color.a)},
+                      {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+float longestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    auto span = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::max(std::fabs(p.position.x - q.position.x), std::fabs(p.position.y - q.position.y));
+    };
+    return std::max(span(a, b), std::max(span(b, c), span(c, a)));
+}
+
+}  // namespace
+
+void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    if (depth >= 8 || longestEdge(a, b, c) <= kSoftwareTriangleSpan) {
+        split_.push_back(a);
+        split_.push_back(b);
+        split_.push_back(c);
+        return;
+    }
+    SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    splitForSoftware(a, ab, ca, depth + 1);
+    splitForSoftware(ab, b, bc, depth + 1);
+    splitForSoftware(ca, bc, c, depth + 1);
+    splitForSoftware(ab, bc, ca, depth + 1);
+}
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
@@ -153,8 +191,23 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         const Vertex& v = vertices[i];
         scratch_[size_t(i)] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
     }
+    const int count = indices ? indexCount : vertexCount;
+    trianglesDrawn_ += count / 3;
+    if (surface_ && sdlTexture) {
+        // SDL's software rasteriser loses texture coordinates on triangles that are large on
+        // screen and in the texture (the picture wraps and shears), so big textured triangles
+        // are cut into pieces it draws right.
+        split_.clear();
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
+                      i2 = indices ? indices[t + 2] : t + 2;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)], 0);
+        }
+        SDL_RenderGeometry(renderer_, sdlTexture, split_.data(), int(split_.size()), nullptr, 0);
+        return;
+    }
     SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
-    trianglesDrawn_ += (indices ? indexCount : vertexCount) / 3;
 }
 
 void SdlRenderer::setClipRect(const Rect* framePixels) {

@@ -58,6 +58,9 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     static bool initLibraries();
+    /// Longest screen extent, in pixels, of a textured triangle handed to the software rasteriser.
+    static constexpr float kSoftwareTriangleSpan = 64;
+    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();
 
@@ -71,6 +74,7 @@ private:
     TextureCache textures_;
     FontCache fonts_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> split_;
     std::unordered_set<SdlTexture*> liveTextures_;
 };
 
