@@ -149,7 +149,7 @@ def skyline(cv, r, x0, x1, base, hmin, hmax, colour, lit=0.3, tower=None):
 def street_lamp(cv, x, base, h, lit=True, colour=NIGHT):
     """A cast-iron street lamp whose foot is at (x, base) and which is h tall."""
     if lit:
-        cv.glow(x, base - h + h * 0.09, h * 0.42, LAMP, 190)
+        cv.glow(x, base - h + h * 0.11, h * 0.2, LAMP, 220)
     pw = max(4, h * 0.035)
     cv.rect(x - pw * 2, base - h * 0.06, x + pw * 2, base, rgba(colour))
     cv.rect(x - pw, base - h * 0.84, x + pw, base, rgba(colour))

@@ -148,6 +148,18 @@ TEST_F(DirectorTest, SecondReplaceIsSafe) {
     EXPECT_FALSE(director->isInTransition());
 }
 
+TEST_F(DirectorTest, ReplacingTheRunningSceneWithItselfChangesNothing) {
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director->replaceScene(scene);
+    frames(70);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    EXPECT_TRUE(scene->isRunning());
+    EXPECT_EQ(ticks, 70);
+}
+
 TEST_F(DirectorTest, StoppedLoopStepsNothingAndKeepsTheScene) {
     Scene* scene = Scene::create();
     director->runWithScene(scene);
@@ -232,6 +244,11 @@ TEST_F(DirectorTest, UserCamerasDrawBeforeTheDefaultOneAndMasksPickThePasses) {
     DrawContext context;
     scene->render(context);
     EXPECT_EQ(drawn, (std::vector<std::string>{"world@2/255", "floor@2/255", "late@1/255", "demo@1/100"}));
+
+    drawn.clear();
+    camera->setDepth(1);  // a deeper camera draws after the default one
+    scene->render(context);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"late@1/255", "demo@1/100", "world@2/255", "floor@2/255"}));
     AutoreleasePool::getInstance().drain();
 }
 

@@ -114,6 +114,7 @@ public:
 
     bool parseDict(const pugi::xml_node& node, int depth, DataValue* out) {
         DataMap map;
+        map.reserve(elementCount(node) / 2);
         pugi::xml_node pendingKeyNode;
         std::string pendingKey;
         bool haveKey = false;
@@ -140,6 +141,7 @@ public:
 
     bool parseArray(const pugi::xml_node& node, int depth, DataValue* out) {
         DataList list;
+        list.reserve(elementCount(node));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (!checkContainerChild(node, child)) return false;
             if (child.type() != pugi::node_element) continue;
@@ -149,6 +151,14 @@ public:
         }
         *out = DataValue(std::move(list));
         return true;
+    }
+
+    static size_t elementCount(const pugi::xml_node& node) {
+        size_t n = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            n += child.type() == pugi::node_element;
+        }
+        return n;
     }
 
     // Containers hold elements and layout whitespace only.

@@ -14,6 +14,10 @@ public:
 
     void setCameraFlag(CameraFlag flag) { flag_ = flag; }
     CameraFlag getCameraFlag() const { return flag_; }
+    /// Cameras draw in ascending depth; equal depths keep the scene's order (user cameras in
+    /// order of adding, then the default camera). 0 by default.
+    void setDepth(int depth) { depth_ = depth; }
+    int getDepth() const { return depth_; }
     void lookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
     const Mat4& getProjectionMatrix() const { return projection_; }
     Mat4 getViewMatrix() const;
@@ -30,6 +34,7 @@ private:
     Vec3 up_{0, 1, 0};
     float near_ = 1, far_ = 1000;
     CameraFlag flag_ = CameraFlag::DEFAULT;
+    int depth_ = 0;
 };
 
 }  // namespace engine

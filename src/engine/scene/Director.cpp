@@ -118,6 +118,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    if (scene == runningScene_ && !nextScene_) return;
     // A second replace before the first started wins; the first scene is dropped unseen.
     scene->retain();
     if (nextScene_) releaseScene(nextScene_);

@@ -1,6 +1,8 @@
 // The root of a screen and its camera passes.
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Director.h"
@@ -27,6 +29,8 @@ std::vector<Camera*> Scene::getCameras() const {
         if (auto* camera = dynamic_cast<Camera*>(child)) cameras.push_back(camera);
     }
     if (defaultCamera_) cameras.push_back(defaultCamera_);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->getDepth() < b->getDepth(); });
     return cameras;
 }
 

@@ -17,7 +17,8 @@ public:
     ~Scene() override;
 
     Camera* getDefaultCamera() const { return defaultCamera_; }
-    /// The cameras among the scene's direct children (user cameras) followed by the default one.
+    /// The cameras in drawing order: the scene's direct children that are cameras (user cameras,
+    /// in order of adding) followed by the default one, then sorted by depth (stable).
     std::vector<Camera*> getCameras() const;
 
     /// Draws the scene: one pass of the whole tree per camera, in painter's order.

@@ -1,0 +1,776 @@
+"""Location pictures: for every location a floor, a backdrop and its scenery pieces, plus the
+notes in art/locations/<area>_<scene>.md from which the location files are written.
+
+Geometry (story scene, screen height H = 540, width W = 960):
+- The floor is drawn 0.6 H high, tilted back so that its upper half lies behind the backdrop; its
+  lower half (from the middle row down) is the visible ground between the wall and the viewer.
+  Its aspect must be at least length x 960 / 324 so that it spans the whole scene.
+- The backdrop stands at depth 0 (the far edge of the visible floor), is length x W wide and 0.75 H
+  high; the camera shows up to about 0.7 H of it, so its top strip is rarely seen.
+- Every picture is drawn at 1.5 pixels per world unit, so scenery pieces keep one scale.
+Run: python3 art/locations.py (from the repository).
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
+from paint import *  # noqa: E402,F401,F403
+from town import *  # noqa: E402,F401,F403
+import props  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "assets")
+PX = 1.5                     # picture pixels per world unit
+SCREEN_W, SCREEN_H = 960, 540
+BACK_SCALE = 0.75            # backdrop height as a fraction of H
+BACK_H = int(BACK_SCALE * SCREEN_H * PX)   # 607 px
+FLOOR_H = int(0.6 * SCREEN_H * PX)         # 486 px
+WALL = FLOOR_H // 2          # floor row that meets the backdrop
+
+
+def back_w(length):
+    return int(math.ceil(length * SCREEN_W * PX))
+
+
+# ---------------------------------------------------------------------------------------------
+# Floors
+# ---------------------------------------------------------------------------------------------
+
+def floor_canvas(length):
+    w = int(math.ceil(length * SCREEN_W * PX * 1.02))
+    return Canvas(w, FLOOR_H, ss=1), w
+
+
+def contact_shadow(cv, w):
+    cv.vgrad(0, WALL, w, WALL + 30, [(0, rgba(NIGHT, 130)), (1, rgba(NIGHT, 0))], bands=4)
+
+
+def floor_planks(r, length, col=WOOD):
+    cv, w = floor_canvas(length)
+    cv.rect(0, 0, w, FLOOR_H, rgba(col))
+    y = WALL - 40
+    k = 0
+    while y < FLOOR_H:
+        hh = 26 + (y - WALL) * 0.12 if y > WALL else 26
+        tone = shade(col, [0, 0.06, -0.06, 0.03][k % 4])
+        cv.rect(0, y, w, y + hh, rgba(tone))
+        cv.rect(0, y + hh - 2, w, y + hh, rgba(shade(col, -0.35)))
+        x = r.uniform(0, 200)
+        while x < w:
+            cv.rect(x, y, x + 2, y + hh, rgba(shade(col, -0.35)))
+            x += r.uniform(180, 340)
+        y += hh
+        k += 1
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_tiles(r, length, a, b, size=46):
+    cv, w = floor_canvas(length)
+    cv.rect(0, 0, w, FLOOR_H, rgba(a))
+    y = WALL - size
+    j = 0
+    while y < FLOOR_H:
+        hh = size * (0.7 + 0.6 * max(0, y - WALL) / (FLOOR_H - WALL))
+        for i in range(int(w / size) + 2):
+            if (i + j) % 2:
+                cv.rect(i * size, y, (i + 1) * size, y + hh, rgba(b))
+        cv.rect(0, y, w, y + 2, rgba(shade(a, -0.3)))
+        y += hh
+        j += 1
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_flags(r, length, col=STONE):
+    cv, w = floor_canvas(length)
+    cv.rect(0, 0, w, FLOOR_H, rgba(shade(col, -0.35)))
+    y = WALL - 30
+    while y < FLOOR_H:
+        hh = 34 + max(0, y - WALL) * 0.2
+        x = -r.uniform(0, 60)
+        while x < w:
+            sw = r.uniform(70, 150)
+            cv.rrect(x + 3, y + 3, x + sw - 3, y + hh - 3, 6,
+                     rgba(shade(col, r.uniform(-0.12, 0.1))))
+            x += sw
+        y += hh
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_street(r, length):
+    cv, w = floor_canvas(length)
+    cv.rect(0, 0, w, FLOOR_H, rgba(shade(STONE, -0.1)))
+    # pavement slabs near the houses, a kerb, then the cobbled road
+    for y0, y1 in ((WALL - 40, WALL + 20), (WALL + 20, WALL + 70)):
+        cv.rect(0, y0, w, y1, rgba(LIGHTSTONE if y0 > WALL else shade(LIGHTSTONE, -0.05)))
+        cv.rect(0, y1 - 2, w, y1, rgba(shade(STONE, -0.2)))
+        x = (y0 % 40)
+        while x < w:
+            cv.rect(x, y0, x + 2, y1, rgba(shade(STONE, -0.1)))
+            x += 96
+    cv.rect(0, WALL + 70, w, WALL + 84, rgba(shade(LIGHTSTONE, 0.15)))
+    cv.rect(0, WALL + 84, w, WALL + 90, rgba(shade(STONE, -0.4)))
+    y = WALL + 90
+    row = 0
+    while y < FLOOR_H:
+        hh = 20 + (y - WALL) * 0.06
+        x = -(row % 2) * 20
+        while x < w:
+            cw = r.uniform(34, 46)
+            cv.rrect(x + 2, y + 2, x + cw - 2, y + hh - 2, 6, rgba(shade(STONE, r.uniform(-0.2, 0.02))))
+            x += cw
+        y += hh
+        row += 1
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_dirt(r, length):
+    cv, w = floor_canvas(length)
+    grass = (96, 112, 70)
+    cv.rect(0, 0, w, FLOOR_H, rgba(grass))
+    cv.rect(0, WALL + 40, w, FLOOR_H - 40, rgba((148, 116, 82)))
+    for y in (WALL + 70, WALL + 150):  # wheel ruts
+        cv.rect(0, y, w, y + 8, rgba((124, 94, 68)))
+    for _ in range(int(w / 5)):
+        x = r.uniform(0, w)
+        y = r.choice((r.uniform(WALL, WALL + 44), r.uniform(FLOOR_H - 44, FLOOR_H)))
+        cv.poly([(x, y), (x + 4, y - r.uniform(8, 18)), (x + 8, y)],
+                rgba(r.choice(((120, 136, 80), (80, 98, 62), (150, 140, 80)))))
+    for _ in range(int(w / 30)):
+        x = r.uniform(0, w)
+        y = r.uniform(WALL + 46, FLOOR_H - 46)
+        cv.ellipse(x, y, r.uniform(4, 9), 3, rgba((170, 140, 104)))
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_concrete(r, length):
+    cv, w = floor_canvas(length)
+    base = (128, 128, 136)
+    cv.rect(0, 0, w, FLOOR_H, rgba(base))
+    for y in range(WALL - 60, FLOOR_H, 80):
+        cv.rect(0, y, w, y + 2, rgba(shade(base, -0.25)))
+    x = 0
+    while x < w:
+        cv.rect(x, 0, x + 2, FLOOR_H, rgba(shade(base, -0.2)))
+        x += 300
+    cv.rect(0, WALL + 150, w, WALL + 160, rgba(GOLD))
+    for _ in range(int(w / 40)):
+        cv.ellipse(r.uniform(0, w), r.uniform(WALL, FLOOR_H), r.uniform(10, 40), r.uniform(3, 8),
+                   rgba(shade(base, -0.1), 120))
+    contact_shadow(cv, w)
+    return cv
+
+
+def floor_plaza(r, length):
+    cv, w = floor_canvas(length)
+    a, b = (184, 178, 184), (150, 146, 160)
+    cv.rect(0, 0, w, FLOOR_H, rgba(a))
+    y = WALL - 40
+    j = 0
+    while y < FLOOR_H:
+        hh = 40 + max(0, y - WALL) * 0.15
+        for i in range(int(w / 120) + 2):
+            x = i * 120 + (j % 2) * 60
+            cv.rect(x + 2, y + 2, x + 118, y + hh - 2, rgba(a if (i + j) % 3 else shade(a, 0.08)))
+        y += hh
+        j += 1
+    cv.rect(0, WALL + 100, w, WALL + 112, rgba(b))
+    contact_shadow(cv, w)
+    return cv
+
+
+# ---------------------------------------------------------------------------------------------
+# Backdrops (y = BACK_H is the floor line; about the top 40 px are rarely seen)
+# ---------------------------------------------------------------------------------------------
+
+def outdoor_sky(cv, r, w, mood="evening"):
+    dusk_sky(cv, 0, 0, w, BACK_H, mood, bands=12)
+    stars(cv, r, 0, 0, w, BACK_H * 0.25, int(w / 60))
+
+
+def back_street(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w)
+    skyline(cv, r, 0, w, BACK_H - 180, 40, 140, shade(LAVENDER, -0.3), lit=0.15, tower=(w * 0.62, 200))
+    base = BACK_H
+    # a row of houses; the station (stone, blue lamp) stands at 0.6 to 1.25 W
+    # a row of houses; the police station (stone, blue lamps) stands from 0.69 to 1.14 W
+    layout = [(320, 440, BRICK, "gable", RED), (330, 400, TEAL, "mansard", AMBER),
+              (330, 420, MAUVE, "gable", None), (640, 500, None, "station", None),
+              (300, 380, shade(BRICK, -0.15), "flat", GREEN), (360, 460, (150, 124, 96), "gable", None),
+              (320, 410, TEAL, "mansard", RED), (330, 440, BRICK, "gable", AMBER),
+              (300, 390, DUSK, "flat", None), (340, 450, MAUVE, "gable", TEAL), (400, 420, BRICK, "flat", None)]
+    cv.rect(0, base - 300, w, base, rgba(shade(DEEP, -0.2)))  # shadowed gaps between the houses
+    x = 0
+    for bw, h, body, kind, shop in layout:
+        if x > w:
+            break
+        if kind == "station":
+            station(cv, r, x, base, bw, h)
+        else:
+            house(cv, r, x, base, bw, h, body, kind, rows=2, lit=0.55, ground_windows=not shop,
+                  shop=shop or False)
+        x += bw + 10
+    return cv
+
+
+def station(cv, r, x, base, w, h):
+    body = (108, 112, 140)
+    cv.rect(x, base - h, x + w, base, rgba(body))
+    for k in range(int(h / 28)):  # stone courses
+        cv.rect(x, base - h + k * 28, x + w, base - h + k * 28 + 2, rgba(shade(body, -0.15)))
+    cv.rect(x - 10, base - h - 18, x + w + 10, base - h, rgba(shade(body, -0.3)))
+    cv.poly([(x + w * 0.3, base - h - 18), (x + w / 2, base - h - 70), (x + w * 0.7, base - h - 18)],
+            rgba(shade(body, -0.3)))
+    cv.circle(x + w / 2, base - h - 36, 14, rgba(CREAM))
+    for px in (x + 40, x + w - 80):  # columns left and right of the entrance
+        cv.rect(px, base - h + 150, px + 40, base - 14, rgba(shade(body, 0.15)))
+    for j in range(4):
+        window(cv, x + 40 + j * (w - 120) / 3, base - h + 40, 40, 64, j != 1, shade(body, -0.4))
+    cv.rect(x, base - 14, x + w, base, rgba(shade(body, -0.3)))
+    # the blue station lamps either side of where the door piece stands
+    for lx in (x + w * 0.25, x + w * 0.75):
+        cv.glow(lx, base - h + 170, 60, (150, 190, 255), 200)
+        cv.rrect(lx - 10, base - h + 150, lx + 10, base - h + 190, 5, rgba((170, 200, 255)))
+
+
+def back_office(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    wall = (74, 96, 104)
+    cv.rect(0, 0, w, BACK_H, rgba(wall))
+    cv.rect(0, 0, w, 46, rgba(shade(wall, -0.35)))               # ceiling edge
+    cv.rect(0, BACK_H - 170, w, BACK_H, rgba(shade(WOOD, -0.25)))  # wainscot
+    for x in range(0, w, 120):
+        cv.rect(x + 8, BACK_H - 156, x + 112, BACK_H - 24, rgba(shade(WOOD, -0.15)))
+    cv.rect(0, BACK_H - 176, w, BACK_H - 166, rgba(shade(WOOD, 0.05)))
+    # a tall window onto the evening street
+    wx, wy, ww, wh = w * 0.4, 110, 300, 300
+    cv.rect(wx - 12, wy - 12, wx + ww + 12, wy + wh + 12, rgba(DARKWOOD))
+    sky = Canvas(ww, wh, ss=1)
+    dusk_sky(sky, 0, 0, ww, wh, "evening", bands=8)
+    skyline(sky, r, 0, ww, wh, 40, 160, shade(DUSK, -0.3), lit=0.3)
+    cv.paste(sky.result(), wx, wy)
+    cv.rect(wx + ww / 2 - 5, wy, wx + ww / 2 + 5, wy + wh, rgba(DARKWOOD))
+    cv.rect(wx, wy + wh * 0.45 - 5, wx + ww, wy + wh * 0.45 + 5, rgba(DARKWOOD))
+    cv.rect(wx - 20, wy + wh + 6, wx + ww + 20, wy + wh + 20, rgba(LIGHTWOOD))
+    # a notice board with blank notes and a map, and a clock
+    bx = w * 0.72
+    cv.rect(bx, 120, bx + 260, 300, rgba(LIGHTWOOD))
+    cv.rect(bx + 10, 130, bx + 250, 290, rgba((176, 136, 96)))
+    for k, (nx, ny) in enumerate(((20, 20), (100, 40), (170, 15), (40, 100), (130, 110))):
+        cv.rect(bx + nx, 130 + ny, bx + nx + 62, 130 + ny + 54, rgba(PAPER if k % 2 else CREAM))
+        cv.circle(bx + nx + 31, 130 + ny + 6, 4, rgba(RED))
+    cv.line([(bx + 51, 186), (bx + 131, 206), (bx + 201, 176)], rgba(RED), 2)
+    cx = w * 0.2
+    cv.circle(cx, 150, 40, rgba(DARKWOOD))
+    cv.circle(cx, 150, 33, rgba(CREAM))
+    for a in range(0, 360, 30):
+        cv.line([(cx + 28 * math.cos(math.radians(a)), 150 + 28 * math.sin(math.radians(a))),
+                 (cx + 32 * math.cos(math.radians(a)), 150 + 32 * math.sin(math.radians(a)))], rgba(NIGHT), 2)
+    cv.line([(cx, 150), (cx + 14, 140)], rgba(NIGHT), 4)
+    cv.line([(cx, 150), (cx - 4, 126)], rgba(NIGHT), 3)
+    # a hanging lamp
+    for lx in (w * 0.3, w * 0.75):
+        cv.line([(lx, 46), (lx, 80)], rgba(NIGHT), 3)
+        cv.glow(lx, 96, 130, LAMP, 140)
+        cv.pie(lx, 96, 30, 180, 360, rgba(GREEN))
+        cv.rect(lx - 30, 94, lx + 30, 98, rgba(LAMP))
+    return cv
+
+
+def back_vineyard(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "dusk")
+    moon(cv, w * 0.15, 80, 26, shade(DEEP, 0.1))
+    hills(cv, r, 0, w, BACK_H - 180, 120, shade(LAVENDER, -0.25), step=80)
+    hills(cv, r, 0, w, BACK_H - 90, 110, (104, 100, 96), step=70)
+    # vine rows climbing the slope
+    for k in range(6):
+        y = BACK_H - 200 + k * 26
+        cv.line([(0, y), (w, y - 30)], rgba((84, 96, 70)), 12)
+        for x in range(int(r.uniform(0, 40)), w, 46):
+            cv.circle(x, y - 30 * x / w - 4, 7, rgba((110, 120, 70)))
+    # the manor on the right with lit windows
+    mx = w * 0.72
+    house(cv, r, mx, BACK_H - 60, 420, 260, PEACH, "gable", BRICK, rows=2, cols=5, lit=0.75)
+    for x in (w * 0.1, w * 0.4, w * 0.6, w * 0.95):  # cypress trees
+        cv.ellipse(x, BACK_H - 150, 24, 90, rgba(DARKGREEN))
+    # a low stone wall along the road
+    cv.rect(0, BACK_H - 60, w, BACK_H, rgba(shade(LIGHTSTONE, -0.15)))
+    for x in range(0, w, 60):
+        cv.rect(x, BACK_H - 60, x + 2, BACK_H, rgba(STONE))
+    cv.rect(0, BACK_H - 64, w, BACK_H - 56, rgba(LIGHTSTONE))
+    return cv
+
+
+def vault(cv, w, top, stone):
+    for x in range(0, w + 300, 300):
+        cv.pie(x, top + 200, 170, 180, 360, rgba(shade(stone, -0.2)))
+        cv.pie(x, top + 200, 150, 180, 360, rgba(shade(stone, -0.45)))
+        cv.rect(x - 150, top + 200, x + 150, BACK_H, rgba(shade(stone, -0.45)))
+        cv.rect(x + 120, top + 200, x + 180, BACK_H, rgba(stone))
+
+
+def back_cellar(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    stone = (96, 88, 96)
+    cv.rect(0, 0, w, BACK_H, rgba(stone))
+    for y in range(0, BACK_H, 36):
+        off = (y // 36) % 2 * 40
+        for x in range(-off, w, 80):
+            cv.rect(x + 2, y + 2, x + 78, y + 34, rgba(shade(stone, r.uniform(-0.1, 0.08))))
+    vault(cv, w, 40, stone)
+    # racks of bottles in the arches' depth
+    for x in range(150, w, 300):
+        rack = props.shelf(r, 200, 300, "bottles")
+        cv.paste(rack.result(), x + 50 - 100 + 100 - 100, BACK_H - 300)
+    cv.vgrad(0, 0, w, 120, [(0, rgba(NIGHT, 200)), (1, rgba(NIGHT, 0))], bands=5)
+    for x in (w * 0.25, w * 0.7):
+        cv.glow(x, 260, 160, AMBER, 140)
+    return cv
+
+
+def back_yard(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "evening")
+    # chimney and water tower above the hall
+    cv.rect(w * 0.2, 40, w * 0.2 + 50, BACK_H, rgba(DARKBRICK))
+    for y in range(60, BACK_H, 80):
+        cv.rect(w * 0.2 - 4, y, w * 0.2 + 54, y + 8, rgba(shade(DARKBRICK, -0.3)))
+    cv.soft(lambda s: [s.circle(w * 0.2 + 40 + k * 40, 20 - k * 10, 30 + k * 8, rgba(LIGHTSTONE, 120))
+                       for k in range(5)], 10)
+    tx = w * 0.8
+    cv.rect(tx, 90, tx + 8, 260, rgba(NIGHT))
+    cv.rect(tx + 110, 90, tx + 118, 260, rgba(NIGHT))
+    cv.rect(tx - 10, 40, tx + 128, 110, rgba(DARKWOOD))
+    cv.poly([(tx - 20, 40), (tx + 59, 0), (tx + 138, 40)], rgba(shade(DARKWOOD, -0.3)))
+    # the long brick hall with high windows (the gate piece goes at about 0.9 W)
+    top = BACK_H - 420
+    cv.rect(0, top, w, BACK_H, rgba(BRICK))
+    for y in range(top, BACK_H, 18):
+        off = ((y - top) // 18) % 2 * 30
+        for x in range(-off, w, 60):
+            cv.rect(x, y, x + 58, y + 2, rgba(shade(BRICK, -0.2)))
+            cv.rect(x, y, x + 2, y + 18, rgba(shade(BRICK, -0.2)))
+    for k in range(int(w / 60) + 1):
+        cv.poly([(k * 60, top), (k * 60 + 60, top - 40), (k * 60 + 60, top)], rgba(shade(DARKSTONE, -0.1)))
+    for x in range(80, w - 100, 220):
+        if abs(x + 60 - w * 0.45) < 200:
+            continue
+        window(cv, x, top + 60, 120, 150, (x // 220) % 3 != 1, DARKSTONE)
+    cv.rect(0, BACK_H - 30, w, BACK_H, rgba(shade(BRICK, -0.4)))
+    # a blank sign board above the gate
+    cv.rect(w * 0.45 - 200, top + 40, w * 0.45 + 200, top + 110, rgba(CREAM))
+    cv.rect(w * 0.45 - 190, top + 50, w * 0.45 + 190, top + 100, rgba(shade(TEAL, 0.1)))
+    return cv
+
+
+def back_workshop(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    wall = (140, 84, 70)
+    cv.rect(0, 0, w, BACK_H, rgba(wall))
+    for y in range(0, BACK_H, 18):
+        off = (y // 18) % 2 * 30
+        for x in range(-off, w, 60):
+            cv.rect(x, y, x + 58, y + 2, rgba(shade(wall, -0.2)))
+    cv.rect(0, BACK_H - 160, w, BACK_H, rgba((170, 170, 164)))  # painted lower wall
+    cv.rect(0, BACK_H - 166, w, BACK_H - 160, rgba(GREEN))
+    for x in range(100, w, 360):
+        cv.rect(x, 70, x + 200, 300, rgba(DARKSTONE))
+        for i in range(4):
+            for j in range(3):
+                cv.rect(x + 8 + i * 48, 78 + j * 74, x + 8 + i * 48 + 42, 78 + j * 74 + 68,
+                        rgba(shade(BLUE, -0.2) if (i + j) % 3 else DUSK))
+    cv.rect(0, 30, w, 44, rgba(DARKSTONE))  # overhead pipe
+    for x in range(0, w, 240):
+        cv.rect(x, 30, x + 10, 60, rgba(NIGHT))
+        cv.line([(x + 120, 44), (x + 120, 70)], rgba(NIGHT), 3)
+        cv.glow(x + 120, 84, 120, LAMP, 140)
+        cv.poly([(x + 96, 90), (x + 144, 90), (x + 132, 70), (x + 108, 70)], rgba(DARKSTONE))
+        cv.rect(x + 100, 88, x + 140, 92, rgba(LAMP))
+    return cv
+
+
+def back_newsroom(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    wall = (150, 132, 104)
+    cv.rect(0, 0, w, BACK_H, rgba(wall))
+    cv.rect(0, 0, w, 40, rgba(shade(wall, -0.4)))
+    for x in range(0, w, 20):
+        cv.rect(x, 40, x + 2, BACK_H, rgba(shade(wall, -0.06)))
+    cv.rect(0, BACK_H - 150, w, BACK_H, rgba(DARKWOOD))
+    cv.rect(0, BACK_H - 156, w, BACK_H - 148, rgba(LIGHTWOOD))
+    # windows with the lit town, shelves of archives, a big clock
+    for x in (w * 0.26, w * 0.56):
+        cv.rect(x - 10, 100, x + 210, 330, rgba(DARKWOOD))
+        sky = Canvas(200, 210, ss=1)
+        dusk_sky(sky, 0, 0, 200, 210, "evening", bands=6)
+        skyline(sky, r, 0, 200, 210, 40, 120, shade(DUSK, -0.3), lit=0.35)
+        cv.paste(sky.result(), x, 110)
+        cv.rect(x + 96, 110, x + 104, 320, rgba(DARKWOOD))
+    for x in (w * 0.05, w * 0.8):
+        sh = props.shelf(r, 240, 360, "books")
+        cv.paste(sh.result(), x, BACK_H - 400)
+    cx = w * 0.45
+    cv.circle(cx, 70, 28, rgba(DARKWOOD))
+    cv.circle(cx, 70, 22, rgba(CREAM))
+    cv.line([(cx, 70), (cx + 10, 62)], rgba(NIGHT), 3)
+    cv.line([(cx, 70), (cx, 52)], rgba(NIGHT), 2)
+    # front pages pinned to a board, their text only grey lines
+    bx = w * 0.05 + 260
+    for k in range(3):
+        px = bx + k * 70
+        cv.rect(px, 150, px + 60, 230, rgba(PAPER))
+        cv.rect(px + 6, 156, px + 54, 168, rgba(DARKSTONE))
+        for j in range(6):
+            cv.rect(px + 6, 174 + j * 9, px + 54, 176 + j * 9, rgba(LIGHTSTONE))
+    for lx in (w * 0.15, w * 0.5, w * 0.85):
+        cv.line([(lx, 40), (lx, 90)], rgba(NIGHT), 3)
+        cv.glow(lx, 104, 120, LAMP, 140)
+        cv.pie(lx, 104, 28, 180, 360, rgba(GREEN))
+        cv.rect(lx - 28, 102, lx + 28, 106, rgba(LAMP))
+    return cv
+
+
+def back_market(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "evening")
+    skyline(cv, r, 0, w, BACK_H - 200, 60, 160, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.3, 210))
+    x = 0
+    bodies = [PEACH, TEAL, BRICK, MAUVE, (170, 140, 100), DUSK]
+    k = 0
+    while x < w:
+        bw = r.randint(260, 360)
+        h = r.randint(330, 430)
+        house(cv, r, x, BACK_H, bw, h, bodies[k % len(bodies)], r.choice(("gable", "flat", "mansard")),
+              rows=2, lit=0.6, ground_windows=False, shop=[RED, TEAL, AMBER, GREEN][k % 4])
+        x += bw + 8
+        k += 1
+    for x0 in range(0, w, 480):  # bunting and lanterns strung across the square
+        bunting(cv, x0, x0 + 480, 150, 60, [RED, AMBER, TEAL, CREAM], 12)
+        for j in range(3):
+            t = (j + 1) / 4
+            lantern(cv, x0 + 480 * t, 150 + 60 * 4 * t * (1 - t), 34, RED)
+    return cv
+
+
+def back_plaza(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "dusk")
+    # a half-built tower with scaffolding and a crane
+    sx = w * 0.55
+    cv.rect(sx, 60, sx + 360, BACK_H, rgba((140, 140, 156)))
+    for y in range(60, BACK_H, 70):
+        cv.rect(sx, y, sx + 360, y + 6, rgba(DARKSTONE))
+    for x in range(int(sx), int(sx + 361), 60):
+        cv.rect(x, 60, x + 5, BACK_H, rgba(DARKSTONE))
+    cv.line([(sx - 40, 0), (sx - 40, BACK_H)], rgba(AMBER), 12)
+    cv.line([(sx - 300, 20), (sx + 260, 20)], rgba(AMBER), 10)
+    for x in range(int(sx - 300), int(sx + 260), 30):
+        cv.line([(x, 20), (x + 15, 34)], rgba(AMBER), 3)
+    cv.line([(sx + 150, 20), (sx + 150, 140)], rgba(NIGHT), 2)
+    cv.rect(sx + 130, 140, sx + 170, 160, rgba(RED))
+    # finished pale blocks with rows of lit windows
+    for x, bw, h in ((0, 360, 520), (380, 300, 440), (w * 0.55 + 400, 340, 500), (w * 0.55 + 760, 400, 460)):
+        if x > w:
+            continue
+        cv.rect(x, BACK_H - h, x + bw, BACK_H, rgba((200, 194, 206)))
+        cv.rect(x + bw - 20, BACK_H - h, x + bw, BACK_H, rgba((170, 166, 184)))
+        for y in range(int(BACK_H - h + 30), BACK_H - 60, 60):
+            for xx in range(int(x + 24), int(x + bw - 50), 56):
+                cv.rect(xx, y, xx + 34, y + 36, rgba(LAMP if r.random() < 0.5 else (120, 130, 160)))
+        cv.rect(x, BACK_H - 70, x + bw, BACK_H, rgba((150, 150, 168)))
+        cv.rect(x + 20, BACK_H - 60, x + bw - 40, BACK_H - 14, rgba(LAMP, 200))
+    return cv
+
+
+def back_alley(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "dusk")
+    moon(cv, w * 0.8, 70, 24, shade(DEEP, 0.1))
+    x = 0
+    k = 0
+    while x < w:
+        bw = r.randint(300, 380)
+        h = r.randint(300, 380)
+        body = (226, 214, 196) if k % 2 == 0 else (206, 190, 172)
+        cv.rect(x, BACK_H - h, x + bw, BACK_H, rgba(body))
+        cv.rect(x, BACK_H - 60, x + bw, BACK_H, rgba(shade(STONE, -0.1)))
+        roof(cv, "tiled", x, BACK_H - h, bw, (70, 72, 92))
+        skip = abs(x + bw / 2 - w * 0.6) < 260  # the teahouse front, where the door piece stands
+        if skip:
+            cv.rect(x + 10, BACK_H - h + 40, x + bw - 10, BACK_H - h + 70, rgba(WINE))
+            for j in range(4):
+                lantern(cv, x + 40 + j * (bw - 80) / 3, BACK_H - h + 70, 40, RED)
+        else:
+            for j in range(2):  # lattice windows
+                wx = x + 50 + j * (bw - 160)
+                cv.rect(wx, BACK_H - h + 90, wx + 70, BACK_H - h + 180, rgba(DARKWOOD))
+                cv.rect(wx + 6, BACK_H - h + 96, wx + 64, BACK_H - h + 174,
+                        rgba(LAMP if (k + j) % 3 else shade(BLUE, -0.2)))
+                for q in range(1, 4):
+                    cv.rect(wx + 6, BACK_H - h + 96 + q * 19, wx + 64, BACK_H - h + 98 + q * 19, rgba(DARKWOOD))
+                    cv.rect(wx + 6 + q * 14, BACK_H - h + 96, wx + 8 + q * 14, BACK_H - h + 174, rgba(DARKWOOD))
+        x += bw
+        k += 1
+    return cv
+
+
+def back_teahouse(r, length):
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    wall = (176, 132, 96)
+    cv.rect(0, 0, w, BACK_H, rgba(wall))
+    cv.rect(0, 0, w, 50, rgba(DARKWOOD))
+    for x in range(0, w, 220):
+        cv.rect(x, 50, x + 18, BACK_H, rgba(DARKWOOD))  # posts
+    cv.rect(0, BACK_H - 120, w, BACK_H, rgba(shade(DARKWOOD, 0.1)))
+    # a round moon window onto the night, and shelves of tea tins
+    cx = w * 0.5
+    cv.circle(cx, 230, 120, rgba(DARKWOOD))
+    sky = Canvas(220, 220, ss=1)
+    dusk_sky(sky, 0, 0, 220, 220, "night", bands=6)
+    stars(sky, r, 0, 0, 220, 140, 14)
+    moon(sky, 150, 70, 20, DEEP)
+    sky.poly([(0, 220), (0, 160), (60, 130), (120, 170), (220, 120), (220, 220)], rgba(NIGHT))
+    mask = Canvas(220, 220, ss=1)
+    mask.circle(110, 110, 108, (255, 255, 255, 255))
+    pic = sky.result()
+    pic.putalpha(mask.result().split()[3])
+    cv.paste(pic, cx - 110, 120)
+    for q in range(1, 4):
+        cv.rect(cx - 110, 120 + q * 55, cx + 110, 124 + q * 55, rgba(DARKWOOD, 180))
+    for x in (w * 0.22, w * 0.72):
+        sh = props.shelf(r, 260, 300, "tins")
+        cv.paste(sh.result(), x, 120)
+    for lx in (w * 0.2, w * 0.5, w * 0.8):
+        lantern(cv, lx, 50, 60, RED)
+    return cv
+
+
+# ---------------------------------------------------------------------------------------------
+# The locations and their pieces
+# ---------------------------------------------------------------------------------------------
+
+def px(scale):
+    """Picture height in pixels of a piece drawn at `scale` x H."""
+    return int(round(scale * SCREEN_H * PX))
+
+
+# Each piece: file name, maker(r) -> Canvas, scale (height / H), suggested placements
+# [(x, y, edit_layer or None, flip)], and what it is.
+def L(area, scene, kind, length, floor, back, pieces, doors, notes=""):
+    return dict(area=area, scene=scene, kind=kind, length=length, floor=floor, back=back,
+                pieces=pieces, doors=doors, notes=notes)
+
+
+def piece(name, scale, aspect, maker, places, what):
+    return dict(name=name, scale=scale, aspect=aspect, maker=maker, places=places, what=what)
+
+
+def size_of(p):
+    h = px(p["scale"])
+    return int(round(h * p["aspect"])), h
+
+
+LOCATIONS = [
+    L("police_station", "street", "outdoor", 2.5, lambda r: floor_street(r, 2.5), back_street, [
+        piece("door", 0.42, 0.62, lambda r, w, h: props.door(w, h, (60, 70, 110), LIGHTSTONE, glass=True,
+              lamp=None, double=True), [(0.85, 0.0, None, False)], "double door of the police station"),
+        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h), [
+            (0.25, 0.02, None, False), (1.45, 0.02, None, False), (2.2, 0.02, None, False)], "street lamp"),
+        piece("bench", 0.12, 2.4, lambda r, w, h: props.bench(w, h), [(1.65, 0.01, None, False)], "park bench"),
+        piece("mailbox", 0.2, 0.55, lambda r, w, h: props.mailbox(w, h), [(0.55, 0.02, None, False)],
+              "green post box"),
+        piece("tree", 0.66, 0.7, lambda r, w, h: props.autumn_tree(r, h, w), [(2.0, 0.0, None, False)],
+              "autumn plane tree"),
+    ], [("office", "the station door")],
+        "The police station stands from 0.70 to 1.15 W on the backdrop, its blue lamps either side of "
+        "the door piece."),
+    L("police_station", "office", "indoor", 1.5, lambda r: floor_planks(r, 1.5), back_office, [
+        piece("door", 0.46, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
+              [(0.08, 0.0, None, False)], "office door with a glass pane"),
+        piece("desk", 0.3, 1.9, lambda r, w, h: props.desk(w, h), [(0.72, 0.03, None, False)],
+              "the hero's desk with lamp, files and typewriter"),
+        piece("cabinet", 0.34, 0.55, lambda r, w, h: props.cabinet(w, h), [(1.26, 0.0, None, False)],
+              "filing cabinet"),
+        piece("coatrack", 0.4, 0.45, lambda r, w, h: props.coat_rack(w, h), [(0.32, 0.01, None, False)],
+              "coat rack with a coat and a hat"),
+        piece("plant", 0.24, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.38, 0.12, 6, False)],
+              "potted plant (in front of the hero)"),
+    ], [("street", "back out to the main street")]),
+    L("wine_estate", "vineyard", "outdoor", 2.0, lambda r: floor_dirt(r, 2.0), back_vineyard, [
+        piece("door", 0.4, 0.8, lambda r, w, h: props.door(w, h, (96, 60, 44), STONE, glass=False, arch=True,
+              double=True), [(1.35, 0.0, None, False)], "arched cellar gate"),
+        piece("vines", 0.22, 4.0, lambda r, w, h: props.vine_row(r, w, h), [
+            (0.05, 0.0, None, False), (0.62, 0.0, None, True)], "a row of vines on posts"),
+        piece("casks", 0.3, 1.2, lambda r, w, h: props.cask_stack(w, h), [(1.1, 0.01, None, False)],
+              "three casks on a rack"),
+        piece("cart", 0.2, 1.6, lambda r, w, h: props.cart(w, h), [(1.7, 0.02, None, False)],
+              "a grape cart"),
+        piece("lamp", 0.56, 0.44, lambda r, w, h: props.lamp_post(h), [(1.6, 0.0, None, False)],
+              "lamp post by the gate"),
+    ], [("cellar", "down into the cellar")]),
+    L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
+        piece("door", 0.46, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
+              arch=True, lamp=LAMP), [(0.06, 0.0, None, False)], "arched door up the stairs"),
+        piece("casks", 0.34, 1.2, lambda r, w, h: props.cask_stack(w, h), [
+            (0.38, 0.0, None, False), (0.86, 0.0, None, True)], "casks lying on racks"),
+        piece("cask", 0.2, 0.7, lambda r, w, h: props.cask(w, h), [(1.25, 0.05, None, False)],
+              "a single standing cask"),
+        piece("table", 0.22, 1.5, lambda r, w, h: props.desk(w, h, LIGHTWOOD, ("cups",)), [(1.05, 0.04, None, False)],
+              "tasting table"),
+    ], [("vineyard", "up to the vineyard")]),
+    L("food_factory", "yard", "outdoor", 2.0, lambda r: floor_concrete(r, 2.0), back_yard, [
+        piece("door", 0.5, 1.1, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True, double=True,
+              steps=False), [(0.745, 0.0, None, False)], "the hall's wide sliding gate"),
+        piece("crates", 0.24, 1.0, lambda r, w, h: props.crates(w, h), [(0.25, 0.02, None, False)], "stacked crates"),
+        piece("sacks", 0.18, 1.4, lambda r, w, h: props.sacks(w, h), [(1.3, 0.02, None, False)], "flour sacks"),
+        piece("truck", 0.3, 1.9, lambda r, w, h: props.truck(w, h), [(1.55, 0.02, None, False)], "delivery van"),
+        piece("lamp", 0.6, 0.44, lambda r, w, h: props.lamp_post(h), [(1.2, 0.0, None, False)], "yard lamp"),
+    ], [("workshop", "into the workshop")],
+        "The blank sign board is centred at 0.9 W above the gate."),
+    L("food_factory", "workshop", "indoor", 1.5, lambda r: floor_tiles(r, 1.5, (150, 150, 146), (132, 134, 132), 60),
+      back_workshop, [
+        piece("door", 0.46, 0.55, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True),
+              [(0.06, 0.0, None, False)], "metal door out to the yard"),
+        piece("machine", 0.4, 1.2, lambda r, w, h: props.machine(w, h), [(0.4, 0.01, None, False)], "dough mixer"),
+        piece("fusebox", 0.36, 0.55, lambda r, w, h: props.fuse_box(w, h), [(0.95, 0.0, None, False)],
+              "fuse box with a scorch mark (the burnt fuse's place)"),
+        piece("sacks", 0.18, 1.4, lambda r, w, h: props.sacks(w, h), [(1.15, 0.03, None, False)], "flour sacks"),
+        piece("crates", 0.22, 1.0, lambda r, w, h: props.crates(w, h), [(0.75, 0.12, 6, False)],
+              "crates (in front of the hero)"),
+    ], [("yard", "back to the yard")]),
+    L("town_daily", "newsroom", "indoor", 1.5, lambda r: floor_planks(r, 1.5, (110, 80, 60)), back_newsroom, [
+        piece("door", 0.46, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
+              [(1.36, 0.0, None, False)], "door to the stairs"),
+        piece("desk", 0.3, 1.9, lambda r, w, h: props.desk(w, h), [
+            (0.15, 0.03, None, False), (0.85, 0.03, None, True)], "editor's desk"),
+        piece("press", 0.4, 1.3, lambda r, w, h: props.press(w, h), [(0.45, 0.0, None, False)], "printing press"),
+        piece("papers", 0.16, 1.1, lambda r, w, h: props.paper_bundles(w, h), [(1.18, 0.06, None, False)],
+              "bundles of newspapers"),
+    ], [], "The newsroom is entered from the map; its door piece is scenery only unless a channel is "
+           "wanted there (pos 1.48)."),
+    L("agora", "market", "outdoor", 2.5, lambda r: floor_street(r, 2.5), back_market, [
+        piece("stall_veg", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, RED, "veg"), [(0.3, 0.02, None, False)],
+              "vegetable stall (Auntie Zhou's)"),
+        piece("stall_fish", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, TEAL, "fish"), [(1.05, 0.02, None, False)],
+              "fish stall"),
+        piece("stall_bread", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, AMBER, "bread"),
+              [(1.95, 0.02, None, False)], "bread stall (Ma Li's bakery stand)"),
+        piece("fountain", 0.3, 1.3, lambda r, w, h: props.fountain(w, h), [(1.5, 0.0, None, False)],
+              "the market fountain"),
+        piece("crates", 0.2, 1.0, lambda r, w, h: props.crates(w, h), [(0.78, 0.13, 6, False)],
+              "crates (in front of the hero)"),
+        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h), [(0.05, 0.02, None, False),
+                                                                         (2.35, 0.02, None, False)], "street lamp"),
+    ], []),
+    L("new_district", "plaza", "outdoor", 2.0, lambda r: floor_plaza(r, 2.0), back_plaza, [
+        piece("fence", 0.28, 3.6, lambda r, w, h: props.fence(w, h), [(1.05, 0.0, None, False)],
+              "hoarding round the building site"),
+        piece("board", 0.34, 1.2, lambda r, w, h: props.plan_board(w, h), [(0.7, 0.01, None, False)],
+              "board with the new district's plan"),
+        piece("bench", 0.12, 2.4, lambda r, w, h: props.bench(w, h, LIGHTSTONE, DARKSTONE), [(0.35, 0.01, None, False)],
+              "stone bench"),
+        piece("tree", 0.5, 0.6, lambda r, w, h: props.planter_tree(r, w, h), [(0.1, 0.0, None, False),
+                                                                                (1.75, 0.0, None, False)],
+              "young tree in a planter"),
+        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h, colour=DARKSTONE), [(1.5, 0.02, None, False)],
+              "lamp"),
+    ], [], "The building site (scaffold and crane) stands from 1.1 to 1.5 W on the backdrop."),
+    L("old_district", "alley", "outdoor", 2.0, lambda r: floor_flags(r, 2.0, (130, 126, 132)), back_alley, [
+        piece("door", 0.44, 0.8, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False, double=True),
+              [(1.10, 0.0, None, False)], "the teahouse's double door"),
+        piece("lantern", 0.56, 0.4, lambda r, w, h: props.lantern_post(h), [
+            (0.35, 0.02, None, False), (1.55, 0.02, None, True)], "post with a red lantern"),
+        piece("well", 0.26, 0.9, lambda r, w, h: props.well(w, h), [(0.7, 0.02, None, False)], "old well"),
+        piece("plant", 0.2, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.35, 0.02, None, False)],
+              "potted plant"),
+    ], [("teahouse", "into the teahouse")],
+        "The teahouse front (wine-red beam with four lanterns) is around 1.2 W on the backdrop."),
+    L("old_district", "teahouse", "indoor", 1.2, lambda r: floor_planks(r, 1.2, (140, 96, 66)), back_teahouse, [
+        piece("door", 0.46, 0.62, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False),
+              [(0.05, 0.0, None, False)], "door out to the alley"),
+        piece("counter", 0.28, 2.0, lambda r, w, h: props.tea_counter(r, w, h), [(0.62, 0.01, None, False)],
+              "tea counter with kettle, cups and tins (Master Lu's)"),
+        piece("table", 0.22, 1.5, lambda r, w, h: props.tea_table(w, h), [(0.3, 0.05, None, False)],
+              "tea table with stools"),
+    ], [("alley", "out to the alley")]),
+]
+
+
+def write_notes(loc, sizes):
+    L_ = loc["length"]
+    prefix = "scene/%s/%s/" % (loc["area"], loc["scene"])
+    lines = ["# %s / %s (%s, length %.1f)" % (loc["area"], loc["scene"], loc["kind"], L_), "",
+             "Pictures under \"%s\" (values for the location file's keys; x and y are fractions of W "
+             "and H, y is the depth in front of the backdrop)." % prefix, "",
+             "- floor: \"ground\" = \"%sfloor\" (%d x %d, aspect %.2f, needed at least %.2f)" % (
+                 prefix, sizes["floor"][0], sizes["floor"][1], sizes["floor"][0] / sizes["floor"][1],
+                 L_ * 960 / 324),
+             "", "| picture | size (px) | what | x | y | scale | edit_layer | flip |",
+             "|---|---|---|---|---|---|---|---|",
+             "| %sback | %d x %d | backdrop, list it first | 0 | 0 | %.2f | 1 | |" % (
+                 prefix, sizes["back"][0], sizes["back"][1], BACK_SCALE)]
+    for p in loc["pieces"]:
+        w, h = sizes[p["name"]]
+        for x, y, layer, flip in p["places"]:
+            lines.append("| %s%s | %d x %d | %s | %.2f | %.2f | %.2f | %s | %s |" % (
+                prefix, p["name"], w, h, p["what"], x, y, p["scale"],
+                "" if layer is None else layer, "true" if flip else ""))
+    lines += ["", "A piece's width in W is its scale x 540 x (width / height) / 960; without "
+              "\"edit_layer\" it is drawn at z 2, behind the hero (z 3); edit_layer 6 puts it in front.",
+              "Sizes assume characters of scale about 0.36 to 0.40."]
+    if loc["doors"]:
+        lines += ["", "Doors (\"channel\" pos, the door's centre along the scene in W):", ""]
+        door = next(p for p in loc["pieces"] if p["name"] == "door")
+        w, h = sizes["door"]
+        centre = door["places"][0][0] + door["scale"] * SCREEN_H * w / h / SCREEN_W / 2
+        for dest, what in loc["doors"]:
+            lines.append("- pos %.3f (the door piece's centre) -> scene \"%s\": %s" % (centre, dest, what))
+    if loc["notes"]:
+        lines += ["", loc["notes"]]
+    path = os.path.join(HERE, "locations", "%s_%s.md" % (loc["area"], loc["scene"]))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def build(loc):
+    seed = sum(map(ord, loc["area"] + loc["scene"]))
+    r = rng(seed)
+    folder = os.path.join(ROOT, "scene", loc["area"], loc["scene"])
+    sizes = {}
+    fl = loc["floor"](r)
+    fl.save(os.path.join(folder, "floor.png"), colours=0)
+    sizes["floor"] = (fl.w, fl.h)
+    bk = loc["back"](r, loc["length"])
+    bk.save(os.path.join(folder, "back.png"), colours=0)
+    sizes["back"] = (bk.w, bk.h)
+    for p in loc["pieces"]:
+        w, h = size_of(p)
+        cv = p["maker"](r, w, h)
+        cv.save(os.path.join(folder, p["name"] + ".png"))
+        sizes[p["name"]] = (w, h)
+    write_notes(loc, sizes)
+
+
+if __name__ == "__main__":
+    only = sys.argv[1:]
+    for loc in LOCATIONS:
+        if not only or "%s_%s" % (loc["area"], loc["scene"]) in only:
+            build(loc)

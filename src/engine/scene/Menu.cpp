@@ -1,0 +1,192 @@
+// Touch handling and alignment of menus.
+#include "engine/scene/Menu.h"
+
+#include <algorithm>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/ui/TouchGeometry.h"
+
+namespace engine {
+
+Menu* Menu::create() {
+    return createObject<Menu>();
+}
+
+Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
+    Menu* menu = create();
+    if (!menu) return nullptr;
+    for (MenuItem* item : items) {
+        if (item) menu->addChild(item);
+    }
+    return menu;
+}
+
+Menu::~Menu() {
+    if (self_) *self_ = nullptr;
+    unregisterListener();
+}
+
+bool Menu::setUp() {
+    if (!Layer::setUp()) return false;
+    Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    return true;
+}
+
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled_) touchCancelled();
+}
+
+std::vector<MenuItem*> Menu::getItems() const {
+    std::vector<MenuItem*> items;
+    for (Node* child : getChildren()) {
+        if (auto* item = dynamic_cast<MenuItem*>(child)) items.push_back(item);
+    }
+    return items;
+}
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    const std::vector<MenuItem*> items = getItems();
+    float height = -padding;
+    for (MenuItem* item : items) height += item->getContentSize().height * item->getScaleY() + padding;
+    float y = height / 2;
+    for (MenuItem* item : items) {
+        const float h = item->getContentSize().height * item->getScaleY();
+        item->setPosition(0, y - h / 2);
+        y -= h + padding;
+    }
+}
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    const std::vector<MenuItem*> items = getItems();
+    float width = -padding;
+    for (MenuItem* item : items) width += item->getContentSize().width * item->getScaleX() + padding;
+    float x = -width / 2;
+    for (MenuItem* item : items) {
+        const float w = item->getContentSize().width * item->getScaleX();
+        item->setPosition(x + w / 2, 0);
+        x += w + padding;
+    }
+}
+
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child && (child == tracked_ || child == pressed_)) touchCancelled();
+    Layer::removeChild(child, cleanup);
+}
+
+void Menu::removeAllChildren(bool cleanup) {
+    touchCancelled();
+    Layer::removeAllChildren(cleanup);
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    registerListener();
+}
+
+void Menu::onExit() {
+    unregisterListener();
+    touchCancelled();
+    Layer::onExit();
+}
+
+void Menu::registerListener() {
+    if (listener_ && listener_->isRegistered()) return;
+    if (!self_) self_ = std::make_shared<Menu*>(this);
+    std::shared_ptr<Menu*> self = self_;
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [self](Touch* touch, Event*) {
+        if (!*self) return false;
+        RefPtr<Menu> guard(*self);
+        return guard->touchBegan(touch);
+    };
+    listener->onTouchMoved = [self](Touch* touch, Event*) {
+        if (!*self) return;
+        RefPtr<Menu> guard(*self);
+        guard->touchMoved(touch);
+    };
+    listener->onTouchEnded = [self](Touch* touch, Event*) {
+        if (!*self) return;
+        RefPtr<Menu> guard(*self);
+        guard->touchEnded(touch);
+    };
+    listener->onTouchCancelled = [self](Touch*, Event*) {
+        if (!*self) return;
+        RefPtr<Menu> guard(*self);
+        guard->touchCancelled();
+    };
+    listener_ = listener;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Menu::unregisterListener() {
+    if (!listener_) return;
+    if (listener_->isRegistered())
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    listener_->onTouchBegan = nullptr;
+    listener_->onTouchMoved = nullptr;
+    listener_->onTouchEnded = nullptr;
+    listener_->onTouchCancelled = nullptr;
+    listener_.reset();
+}
+
+MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
+    // The item drawn on top wins.
+    std::vector<Node*> sorted = getSortedChildren();
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && item->isVisible() && item->isEnabled() &&
+            TouchGeometry::containsWorldPoint(item, worldPoint)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Menu::touchBegan(Touch* touch) {
+    if (!enabled_ || !isRunning() || !isVisibleInTree() || tracked_) return false;
+    MenuItem* item = itemAt(touch->getLocation());
+    if (!item) return false;
+    tracked_ = item;
+    pressed_ = item;
+    item->selected();
+    return true;
+}
+
+void Menu::touchMoved(Touch* touch) {
+    if (!tracked_) return;
+    const bool on = itemAt(touch->getLocation()) == tracked_;
+    if (on && !pressed_) {
+        pressed_ = tracked_;
+        pressed_->selected();
+    } else if (!on && pressed_) {
+        pressed_->unselected();
+        pressed_ = nullptr;
+    }
+}
+
+void Menu::touchEnded(Touch* touch) {
+    if (!tracked_) return;
+    RefPtr<MenuItem> item(tracked_);
+    const bool on = itemAt(touch->getLocation()) == tracked_;
+    if (pressed_) pressed_->unselected();
+    tracked_ = nullptr;
+    pressed_ = nullptr;
+    if (on && enabled_ && isVisibleInTree()) item->activate();
+}
+
+void Menu::touchCancelled() {
+    if (pressed_) pressed_->unselected();
+    tracked_ = nullptr;
+    pressed_ = nullptr;
+}
+
+}  // namespace engine

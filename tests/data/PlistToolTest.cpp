@@ -1,0 +1,82 @@
+// The duskfall-plist command, run as players and authors run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "TempDir.h"
+#include "engine/files/Plist.h"
+
+using engine::DataList;
+using engine::DataMap;
+using engine::DataValue;
+
+namespace {
+
+const std::string kTool = std::string(DUSKFALL_BINARY_DIR) + "/tools/plist/duskfall-plist";
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ToolRun run(const TempDir& dir, const std::string& arguments) {
+    ToolRun r;
+    std::string command = kTool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err");
+    int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = dir.read("out");
+    r.err = dir.read("err");
+    return r;
+}
+
+}  // namespace
+
+TEST(PlistTool, SaveToJsonAndBackKeepsTheValues) {
+    ASSERT_TRUE(std::filesystem::exists(kTool)) << kTool;
+    TempDir dir;
+    DataValue save(DataMap{{"basic", DataMap{{"case", 2}, {"path", "scene/agora/market/"}, {"code", "007"}}},
+                           {"stuff", DataMap{{"tea_tin", 1}}},
+                           {"list", DataList{true, 0.25, -9000000000, "灯下案卷", DataMap{}, DataList{}}}});
+    dir.put("slot.xml", engine::Plist::serialize(save));
+    ToolRun json = run(dir, "to-json " + (dir / "slot.xml"));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"code\": \"007\""), std::string::npos) << json.out;
+    dir.put("slot.json", json.out);
+    ToolRun back = run(dir, "from-json " + (dir / "slot.json"));
+    ASSERT_EQ(back.status, 0) << back.err;
+    DataValue value;
+    ASSERT_TRUE(engine::Plist::parse(back.out, &value));
+    EXPECT_EQ(value, save);
+}
+
+TEST(PlistTool, BadInputIsReportedWithFileAndLine) {
+    ASSERT_TRUE(std::filesystem::exists(kTool)) << kTool;
+    TempDir dir;
+    dir.put("bad.xml", "<plist>\n<dict>\n<key>case</key>\n<integer>x</integer>\n</dict>\n</plist>\n");
+    dir.put("bad.json", "{\n  \"case\": 1,\n  \"path\": \n}\n");
+    dir.put("null.json", "{\"follower\": null}");
+    dir.put("huge.json", "{\"n\": 18446744073709551615}");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"to-json " + (dir / "bad.xml"), 1, dir / "bad.xml:4: integer expected"},
+        {"from-json " + (dir / "bad.json"), 1, "line 4"},
+        {"from-json " + (dir / "null.json"), 1, "$.follower"},
+        {"from-json " + (dir / "huge.json"), 1, "64 bits"},
+        {"to-json " + (dir / "absent.xml"), 1, "absent.xml: cannot be read"},
+        {"to-json", 2, "usage"},
+        {"convert " + (dir / "bad.xml"), 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun r = run(dir, c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
