@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawContext.h"
@@ -99,10 +100,14 @@ TEST_F(DrawContextTest, QuadTurnedIn3DIsSubdividedAlongItsTruePerspective) {
     ASSERT_EQ(renderer.batches.size(), 1u);
     const auto& b = renderer.batches[0];
     EXPECT_GT(b.vertices.size(), 4u);
+    // Depth changes across x only: pieces along x, none needed along y.
+    std::set<float> rowsV;
+    for (const Vertex& vertex : b.vertices) rowsV.insert(vertex.v);
+    EXPECT_EQ(rowsV.size(), 2u);
     Vec2 middle, left, right;
-    ASSERT_TRUE(context.project(model, Vec3(200, 150, 0), &middle));
-    ASSERT_TRUE(context.project(model, Vec3(0, 150, 0), &left));
-    ASSERT_TRUE(context.project(model, Vec3(400, 150, 0), &right));
+    ASSERT_TRUE(context.project(model, Vec3(200, 300, 0), &middle));
+    ASSERT_TRUE(context.project(model, Vec3(0, 300, 0), &left));
+    ASSERT_TRUE(context.project(model, Vec3(400, 300, 0), &right));
     const Vertex& v = vertexAt(b, middle.x, middle.y);
     EXPECT_NEAR(v.x, middle.x, 1e-2);
     EXPECT_NEAR(v.y, middle.y, 1e-2);

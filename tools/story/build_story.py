@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 from storylib import (FOLLOWERS, HEADER_PREFIXES, LANGS, LEAVING_EVENTS, EVENT_NAMES, MAX_LEN,  # noqa: E402
                       Story, StoryError, check_cond, split_event)
 
-CONTENT_MODULES = ["world", "people", "town", "opening", "epilogue"]
+CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "epilogue"]
 ANIMATIONS = {"steady", "walk", "run", "talk"}
 HERO_ANIMATIONS = ANIMATIONS | {"show"}
 MUSIC = {"a", "b", "c", "tension", "memory", "finale"}

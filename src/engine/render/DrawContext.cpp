@@ -63,32 +63,36 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
 
     // Whole quad outside the near or the far plane: nothing to draw.
     bool allNear = true, allFar = true;
-    float minW = corners[0].w, maxW = corners[0].w;
+    float maxW = corners[0].w;
     for (const Vec4& c : corners) {
         allNear = allNear && c.z < -c.w;
         allFar = allFar && c.z > c.w;
-        minW = std::min(minW, c.w);
         maxW = std::max(maxW, c.w);
     }
     if (allNear || allFar || maxW <= kMinW) return;
 
-    int segments = 1;
-    if (minW > kMinW) {
-        float ratio = maxW / minW;
-        if (ratio > 1.001f)
-            segments = std::min(kMaxGridSegments, std::max(2, int(std::ceil((ratio - 1) * 16))));
-    } else {
-        segments = kMaxGridSegments;  // reaches behind the eye: cells there are dropped below
-    }
+    // Depth may change along one side only (a floor tilted about x): each direction gets the
+    // pieces its own depth change asks for.
+    auto segmentsFor = [](float wA, float wB, float wC, float wD) {
+        float lo = std::min(wA, wB), hi = std::max(wA, wB);
+        float lo2 = std::min(wC, wD), hi2 = std::max(wC, wD);
+        if (lo <= kMinW || lo2 <= kMinW) return kMaxGridSegments;  // reaches behind the eye
+        float ratio = std::max(hi / lo, hi2 / lo2);
+        if (ratio <= 1.001f) return 1;
+        return std::min(kMaxGridSegments, std::max(2, int(std::ceil((ratio - 1) * 16))));
+    };
+    const int segX = segmentsFor(corners[0].w, corners[1].w, corners[3].w, corners[2].w);
+    const int segY = segmentsFor(corners[0].w, corners[3].w, corners[1].w, corners[2].w);
 
-    const int side = segments + 1;
-    std::vector<Vertex> vertices(size_t(side) * side);
+    const int side = segX + 1;
+    const int rows = segY + 1;
+    std::vector<Vertex> vertices(size_t(side) * rows);
     std::vector<bool> usable(vertices.size());
     std::vector<float> depth(vertices.size());
-    for (int j = 0; j < side; ++j) {
-        float fy = float(j) / segments;
+    for (int j = 0; j < rows; ++j) {
+        float fy = float(j) / segY;
         for (int i = 0; i < side; ++i) {
-            float fx = float(i) / segments;
+            float fx = float(i) / segX;
             Vec4 c = clipOf(x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy);
             size_t k = size_t(j) * side + i;
             usable[k] = c.w > kMinW;
@@ -106,9 +110,9 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
         }
     }
     std::vector<int> indices;
-    indices.reserve(size_t(segments) * segments * 6);
-    for (int j = 0; j < segments; ++j) {
-        for (int i = 0; i < segments; ++i) {
+    indices.reserve(size_t(segX) * segY * 6);
+    for (int j = 0; j < segY; ++j) {
+        for (int i = 0; i < segX; ++i) {
             int a = j * side + i, b = a + 1, c = a + side + 1, d = a + side;
             if (!usable[a] || !usable[b] || !usable[c] || !usable[d]) continue;
             // Cells wholly past the far plane or in front of the near plane are left out.
