@@ -9,6 +9,7 @@
 
 #include "TempDir.h"
 #include "data/DataManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override {
         DataManager::destroyInstance();
+        engine::AutoreleasePool::getInstance().drain();
         FileUtils::getInstance()->setAssetsRoot(oldRoot_);
         FileUtils::getInstance()->setWritablePath("");
         engine::setLogQuiet(quiet_);
@@ -51,6 +53,7 @@ protected:
     // A fresh start of the game, as after quitting and launching again.
     DataManager* restart() {
         DataManager::destroyInstance();
+        engine::AutoreleasePool::getInstance().drain();
         return DataManager::getInstance();
     }
     DataMap saved(const std::string& name) const {

@@ -118,6 +118,22 @@ TEST_F(FileUtilsTest, ReadsAreConfinedToTheDataAndSaveFolders) {
     }
 }
 
+TEST_F(FileUtilsTest, RelativeFoldersGiveFullPathsThatCanBeReadBack) {
+    dir_.put("assets/script/a.xml", plistOf({{"where", "assets"}}));
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    files_->setAssetsRoot("assets");
+    files_->setWritablePath("save");
+    std::filesystem::current_path("/");
+    std::string full = files_->fullPathForFilename("script/a.xml");
+    EXPECT_EQ(full, dir_ / "assets/script/a.xml");
+    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile(full), "where").asString(), "assets");
+    EXPECT_EQ(files_->getWritablePath(), dir_ / "save/");
+    EXPECT_TRUE(files_->writeStringToFile("x", "note.txt"));
+    EXPECT_TRUE(dir_.has("save/note.txt"));
+    std::filesystem::current_path(before);
+}
+
 TEST_F(FileUtilsTest, ShippedDataWinsOverASaveOfTheSameName) {
     dir_.put("assets/same.xml", plistOf({{"where", "assets"}}));
     dir_.put("save/same.xml", plistOf({{"where", "save"}}));

@@ -76,7 +76,7 @@ std::string defaultWritableDirectory() {
         home = pw ? pw->pw_dir : nullptr;
     }
     if (home && home[0]) return withSlash(home) + ".local/share/duskfall/";
-    return "./duskfall-data/";
+    return withSlash(absoluteNormal("duskfall-data").string());
 }
 
 void prepareWritableDirectory(const std::string& directory) {
@@ -128,7 +128,8 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils() : assetsRoot_("assets/") {}
 
 void FileUtils::setAssetsRoot(const std::string& directory) {
-    assetsRoot_ = directory.empty() ? std::string("./") : withSlash(directory);
+    // Absolute from here on, so that a full path handed out stays valid wherever it is passed.
+    assetsRoot_ = withSlash(absoluteNormal(directory.empty() ? "." : directory).string());
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -147,10 +148,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         logOnce("ASSET", "refused a path that leaves the data folder: " + name);
         return "";
     }
+    // Full paths are absolute, so that handing one back in finds the same file.
     std::string shipped = assetsRoot_ + relative;
-    if (isRegularFile(shipped)) return shipped;
+    if (isRegularFile(shipped)) return absoluteNormal(shipped).string();
     std::string saved = getWritablePath() + relative;
-    if (isRegularFile(saved)) return saved;
+    if (isRegularFile(saved)) return absoluteNormal(saved).string();
     return "";
 }
 
@@ -171,7 +173,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withSlash(directory);
+    writablePath_ = directory.empty() ? directory : withSlash(absoluteNormal(directory).string());
     if (!writablePath_.empty()) prepareWritableDirectory(writablePath_);
 }
 

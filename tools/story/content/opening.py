@@ -54,6 +54,11 @@ h think
   en The river, and beyond it the cranes of the new district.
   zh 窗外是河，河那边是新区的一排吊车。
 
+=== chk_o_board
+h think
+  en The case board. Pins, red string, and too many question marks.
+  zh 案情板。图钉、红线，还有太多的问号。
+
 === chk_o_cabinet
 h think
   en Old files. Lost goats, a stolen bicycle, a noisy rooster.
@@ -80,6 +85,7 @@ def build(s):
     s.tip(["basic_case:0"], "tip_now_case0", "tip_next_case0")
 
     office = s.areas["police_station"]["scenes"]["office"]
-    office.check(0.5, 0.22, 0.25, 0.22, [([], "chk_o_desk")])
-    office.check(0.95, 0.42, 0.25, 0.3, [([], "chk_o_window")])
-    office.check(1.25, 0.3, 0.12, 0.35, [([], "chk_o_cabinet")])
+    office.check(0.72, 0.27, 0.32, 0.28, [([], "chk_o_desk")])
+    office.check(0.59, 0.6, 0.22, 0.32, [([], "chk_o_window")])
+    office.check(1.08, 0.68, 0.18, 0.22, [([], "chk_o_board")])
+    office.check(1.26, 0.3, 0.11, 0.34, [([], "chk_o_cabinet")])

@@ -187,6 +187,11 @@ g speak
   zh 我很忙。你的小玩意儿给别人看吧。
 
 # --- the street and the market -------------------------------------------------------------------
+=== chk_s_mailbox
+h think
+  en A green post box. Somebody has stuck a chestnut leaf in the slot.
+  zh 绿色的邮筒。不知谁往投信口里塞了一片栗树叶。
+
 === chk_s_poster
 h think
   en A poster: "White Heron Land Co. The New District: Tomorrow's Town!"
@@ -209,17 +214,22 @@ h think
   en Baskets of persimmons glowing like little lanterns.
   zh 一筐筐柿子，红得像一盏盏小灯笼。
 
-=== chk_m_river
+=== chk_m_crates
 h think
-  en Stone steps down to the river. Flour dust on the bottom step...
-  zh 通往河边的石阶。最下面一级台阶上有面粉。
-  en Someone unloaded flour here from a boat or a cart.
-  zh 有人在这里从船上或车上卸过面粉。
+  en Crates by the fish stall, white with flour dust. At a fish stall?
+  zh 鱼摊旁的木箱上落满了面粉。鱼摊哪来的面粉？
+  en Someone has been selling flour in this market.
+  zh 有人在这个集市上卖过面粉。
 
-=== chk_m_river_plain
+=== chk_m_crates_plain
 h think
-  en Stone steps down to the river. The water smells of autumn leaves.
-  zh 通往河边的石阶。河水带着落叶的味道。
+  en Crates of river fish on ice. Auntie Zhou guards them like gold.
+  zh 一箱箱冰镇河鲜。周大婶看得跟金子似的。
+
+=== chk_m_fountain
+h think
+  en The market fountain. Children have thrown copper coins in it.
+  zh 集市的喷泉。孩子们往里面扔了不少铜币。
 """
 
 
@@ -237,9 +247,12 @@ def build(s):
         s.react_table(f"{who}_react", none)
 
     street = s.areas["police_station"]["scenes"]["street"]
-    street.check(1.4, 0.32, 0.25, 0.3, [(["basic_case:3"], "chk_s_poster_torn"), ([], "chk_s_poster")])
-    street.check(2.05, 0.25, 0.1, 0.45, [([], "chk_s_lamp")])
+    street.check(0.72, 0.42, 0.12, 0.25, [(["basic_case:3"], "chk_s_poster_torn"),
+                                          ([], "chk_s_poster")])
+    street.check(1.45, 0.3, 0.15, 0.55, [([], "chk_s_lamp")])
+    street.check(0.55, 0.28, 0.06, 0.2, [([], "chk_s_mailbox")])
 
     market = s.areas["agora"]["scenes"]["market"]
-    market.check(0.6, 0.28, 0.3, 0.25, [([], "chk_m_stall")])
-    market.check(2.1, 0.2, 0.3, 0.25, [(["basic_case:2"], "chk_m_river"), ([], "chk_m_river_plain")])
+    market.check(0.3, 0.28, 0.32, 0.44, [([], "chk_m_stall")])
+    market.check(0.78, 0.17, 0.11, 0.2, [(["basic_case:2"], "chk_m_crates"), ([], "chk_m_crates_plain")])
+    market.check(1.5, 0.3, 0.22, 0.3, [([], "chk_m_fountain")])

@@ -19,40 +19,42 @@ def at(area, scene_code):
 
 def build(s):
     # Map: police_station is "Main Street", always open; the rest open as the cases need them.
-    s.area("police_station", "street", 0, (0.50, 0.42), "Main\\Street", "主街")
-    s.area("wine_estate", "vineyard", 1, (0.18, 0.70), "Fang\\Wine Estate", "方家酒庄",
+    s.area("police_station", "street", 0, (0.375, 0.54), "Main\\Street", "主街")
+    s.area("wine_estate", "vineyard", 1, (0.19, 0.625), "Fang\\Wine Estate", "方家酒庄",
            closed=[["event_c1_brief:0"]])
-    s.area("food_factory", "yard", 2, (0.82, 0.66), "Food\\Factory", "食品厂",
+    s.area("food_factory", "yard", 2, (0.275, 0.20), "Food\\Factory", "食品厂",
            closed=[["event_c2_brief:0"]])
-    s.area("town_daily", "newsroom", 3, (0.62, 0.24), "Town\\Daily", "小城日报",
+    s.area("town_daily", "newsroom", 3, (0.4875, 0.75), "Town\\Daily", "小城日报",
            closed=[["event_c3_brief:0"]])
-    s.area("agora", "market", 4, (0.34, 0.30), "Market", "集市",
+    s.area("agora", "market", 4, (0.6375, 0.45), "Market", "集市",
            closed=[["event_c2_ledger:0"]])
-    s.area("new_district", "plaza", 5, (0.86, 0.30), "New\\District", "新区",
+    s.area("new_district", "plaza", 5, (0.875, 0.50), "New\\District", "新区",
            closed=[["event_c3_ring:0"], ["event_c3_negative:0"]])
-    s.area("old_district", "alley", 6, (0.14, 0.28), "Old\\District", "老城区",
-           closed=[["event_c3_pass:0"]])
+    s.area("old_district", "alley", 6, (0.65, 0.10), "Old\\District", "老城区",
+           closed=[["event_c3_tea_hint:0"]])
 
     # police_station ---------------------------------------------------------------------------
     street = s.place("police_station", "street", code=0, length=2.5, inside=False, stream=2)
-    street.door(0.7, "office:0.4")
+    street.door(0.923, "office:0.45")
 
     office = s.place("police_station", "office", code=2, length=1.5, inside=True)
-    office.door(0.25, "street:0.7")
+    office.door(0.145, "street:0.75")
 
-    # wine_estate: the path at the vineyard's far end leads down to the cellar, and back --------
+    # wine_estate: the cellar gate, and the back stairs between the two far ends ----------------
     vineyard = s.place("wine_estate", "vineyard", code=0, length=2.0, inside=False, stream=1,
-                       margin_right="cellar:0.25")
+                       margin_right="cellar:1.2")
+    vineyard.door(1.44, "cellar:0.45")
 
     cellar = s.place("wine_estate", "cellar", code=1, length=1.5, inside=True, edge=False,
-                     margin_left="vineyard:1.8")
+                     margin_right="vineyard:1.8")
+    cellar.door(0.14, "vineyard:1.25")
 
     # food_factory -------------------------------------------------------------------------------
     yard = s.place("food_factory", "yard", code=0, length=2.0, inside=False, stream=1)
-    yard.door(1.5, "workshop:0.4", conds=["event_c2_yard:1"])
+    yard.door(0.9, "workshop:0.45", conds=["event_c2_yard:1"])
 
     workshop = s.place("food_factory", "workshop", code=1, length=1.5, inside=True)
-    workshop.door(0.25, "yard:1.5")
+    workshop.door(0.131, "yard:0.7")
 
     # the rest of the town -----------------------------------------------------------------------
     newsroom = s.place("town_daily", "newsroom", code=0, length=1.5, inside=True)
@@ -62,10 +64,10 @@ def build(s):
     plaza = s.place("new_district", "plaza", code=0, length=2.0, inside=False, stream=1)
 
     alley = s.place("old_district", "alley", code=0, length=2.0, inside=False, stream=1)
-    alley.door(1.3, "teahouse:0.45")
+    alley.door(1.199, "teahouse:0.45")
 
     teahouse = s.place("old_district", "teahouse", code=1, length=1.2, inside=True)
-    teahouse.door(0.3, "alley:1.3")
+    teahouse.door(0.13, "alley:0.95")
 
     for area in s.areas.values():
         for place in area["scenes"].values():
