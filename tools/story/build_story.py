@@ -38,8 +38,9 @@ def load_story():
 
 
 class Checker:
-    def __init__(self, story):
+    def __init__(self, story, every_event=True):
         self.s = story
+        self.every_event = every_event
         self.errors = []
 
     def err(self, msg):
@@ -66,9 +67,13 @@ class Checker:
     def run(self):
         s = self.s
         scene_keys = {sc for a in s.areas.values() for sc in a["scenes"]}
-        # Scripts themselves.
+        # Scripts themselves, and every kind of event that does something is told at least once.
+        used = set()
         for key, sc in s.scripts.items():
             self.script_steps(sc, scene_keys)
+            used.update(split_event(e)[0] for e in sc.events())
+        for name in sorted(EVENT_NAMES - used) if self.every_event else ():
+            self.err(f"no script uses {name}")
         # Entry situations.
         for i, e in enumerate(s.events):
             where = f"event_list[{i}]"

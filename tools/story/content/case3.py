@@ -512,7 +512,7 @@ def build(s):
     office.person("chief", 0.95, [[C3, "event_c3_brief:1", "event_c3_solved:0"]])
     newsroom.person("editor", 0.95, [[C3, "event_c3_wen:1"]])
     old["teahouse"].person("teamaster", 0.75, [[C3, "event_c3_lu:1"]])
-    old["teahouse"].person("xiameng", 1.0, [[C3, "event_c3_lu:1"]])
+    old["teahouse"].person("xiameng", 1.0, [[C3]])
     plaza.person("architect", 1.1, [[C3, "event_c3_plaza:1", "event_c3_solved:0"]])
 
     s.talk("chief", [C3, "event_c3_solved:0"], "chief_c3")

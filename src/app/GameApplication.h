@@ -1,0 +1,23 @@
+// The game's application object: the surface it asks for, the window and letter-boxed display it
+// sets up at launch, and the frame loop stopping in the background. For now it opens a small
+// engine demo scene; the title menu takes its place once the scene switcher exists.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/window/Application.h"
+
+class GameApplication : public engine::Application {
+public:
+    static const engine::Size designSize;
+    static const engine::Size smallFrameBand;
+    static const engine::Size mediumFrameBand;
+    static const engine::Size largeFrameBand;
+
+    void initSurfaceAttributes() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// The content scale factor for a frame height (device pixels).
+    static float contentScaleForFrameHeight(float frameHeight);
+};

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Tests of the story generator: the script form, the checks it makes before writing, and the
+comparison with the committed files."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import build_story  # noqa: E402
+from storylib import Story, StoryError, parse_scripts  # noqa: E402
+
+MINIMAL_SCRIPTS = r"""
+=== case_0_1
+n
+  en Night.
+  zh 夜。
+event_case_end
+=== hello
+g speak
+  en Hello.
+  zh 你好。
+=== tip
+h think
+  en Hm.
+  zh 嗯。
+"""
+
+
+def minimal_story():
+    """The smallest story the checks accept: one area, one person, four passers-by."""
+    s = Story()
+    s.add_scripts(MINIMAL_SCRIPTS, "fixture")
+    s.area("police_station", "street", 0, (0.5, 0.5), "Street", "街")
+    street = s.place("police_station", "street", code=0, length=2.0, inside=False, stream=1)
+    office = s.place("police_station", "office", code=2, length=1.5, inside=True)
+    street.door(0.5, "office:0.4")
+    office.door(0.3, "street:0.5")
+    s.hero_looks = [{"name": "songshan"}]
+    s.character("songshan", 0.4, "Song", "宋")
+    s.character("chief", 0.4, "Gao", "高", talk="hello", react="chief_react")
+    s.react_table("chief_react", "hello")
+    s.item("tea_tin", ("Tin", "A tin."), ("罐", "一个罐。"))
+    for n in range(4):
+        s.walker(f"walker_{n}", 0.4, "W", "路人", "walk", "chief_react")
+    s.random_lists["walk"] = ["hello"]
+    s.entry(["basic_case:0"], "case_0_1", 0.5, g="chief")
+    s.tip([], "tip", "tip")
+    return s
+
+
+def problems(story):
+    return build_story.Checker(story, every_event=False).run()
+
+
+class ScriptFormTest(unittest.TestCase):
+    def test_steps_in_both_languages(self):
+        (sc,) = parse_scripts("=== k\nevent_d:x\ng think\n  en One.\n  zh 一。\nn Clerk | 文书\n"
+                              "  en Two.\n  zh 二。\n", "t")
+        self.assertEqual(sc.steps["en"], ["event_d:x", "g:think", "One.", "n:Clerk", "Two."])
+        self.assertEqual(sc.steps["zh"], ["event_d:x", "g:think", "一。", "n:文书", "二。"])
+
+    def test_unpaired_or_unknown_lines_are_refused(self):
+        cases = {
+            "English without Chinese": "=== k\n  en One.\ng speak\n",
+            "Chinese without English": "=== k\n  zh 一。\n",
+            "English at the end": "=== k\n  en One.\n",
+            "unknown header": "=== k\nx speak\n",
+            "step before any key": "event_d:x\n",
+        }
+        for label, text in cases.items():
+            with self.subTest(label), self.assertRaises(StoryError):
+                parse_scripts(text, "t")
+
+    def test_a_key_written_twice_is_refused(self):
+        s = Story()
+        s.add_scripts("=== k\n  en A.\n  zh 甲。\n", "one")
+        with self.assertRaises(StoryError):
+            s.add_scripts("=== k\n  en B.\n  zh 乙。\n", "two")
+
+
+class CheckTest(unittest.TestCase):
+    def test_the_minimal_story_passes(self):
+        self.assertEqual(problems(minimal_story()), [])
+
+    def test_the_full_story_must_use_every_event_kind(self):
+        found = build_story.Checker(minimal_story(), every_event=True).run()
+        self.assertIn("no script uses event_add_img", found)
+        self.assertNotIn("no script uses event_case_end", found)
+
+    def test_each_fault_is_reported(self):
+        def more_script(text):
+            return lambda s: s.add_scripts(text, "fault")
+
+        faults = [
+            ("missing talk script", lambda s: s.talk("chief", ["event_x:1"], "nowhere"), "nowhere"),
+            ("malformed condition", lambda s: s.talk("chief", ["event_x"], "hello"), "malformed"),
+            ("unknown section", lambda s: s.talk("chief", ["eventx_y:1"], "hello"), "malformed"),
+            ("unknown event", more_script("=== bad\nevent_zap:1\n"), "event_zap"),
+            ("the stalling event", more_script("=== bad\nevent_r\n"), "event_r"),
+            ("header without text", more_script("=== bad\ng speak\nevent_d:x\n"), "not followed"),
+            ("steps after leaving", more_script("=== bad\nevent_update\nevent_d:x\n"), "never run"),
+            ("text too long", more_script("=== bad\nh speak\n  en " + "x" * 80 + "\n  zh 好\n"),
+             "too long"),
+            ("text like an event", more_script("=== bad\nh speak\n  en events\n  zh 事\n"),
+             "step prefix"),
+            ("double backslash", more_script("=== bad\nh speak\n  en a\\\\b\n  zh 好\n"),
+             "backslashes"),
+            ("unknown item", more_script("=== bad\nevent_is:knife\n"), "knife"),
+            ("unknown question", more_script("=== bad\nevent_q:why\n"), "why"),
+            ("visitor before coming in", more_script("=== bad\neg speak\n  en Hi.\n  zh 嗨。\n"),
+             "visitor"),
+            ("follower that cannot follow", more_script("=== bad\nevent_follower:chief\n"),
+             "cannot follow"),
+            ("door outside its scene",
+             lambda s: s.areas["police_station"]["scenes"]["street"].door(1.0, "office:1.6"),
+             "outside"),
+            ("door to another area",
+             lambda s: s.areas["police_station"]["scenes"]["street"].door(1.0, "cellar:0.5"),
+             "not a scene"),
+            ("tips without a last resort", lambda s: s.tip(["basic_case:1"], "tip", "tip"),
+             "tip1 must end"),
+            ("too few passers-by", lambda s: s.walkers.pop(), "four"),
+            ("hero without a default look", lambda s: setattr(
+                s, "hero_looks", [{"name": "songshan", "conds": ["basic_case:1"]}]),
+             "main_character"),
+            ("react table without its item", lambda s: s.react_table("t2", "hello", knife="hello"),
+             "knife"),
+        ]
+        for label, mutate, words in faults:
+            with self.subTest(label):
+                s = minimal_story()
+                mutate(s)
+                found = problems(s)
+                self.assertTrue(any(words in p for p in found), f"{label}: got {found}")
+
+
+class CommittedFilesTest(unittest.TestCase):
+    def test_check_notices_a_changed_file(self):
+        out = tempfile.mkdtemp()
+        try:
+            self.assertEqual(build_story.main(["--out", out]), 0)
+            self.assertEqual(build_story.main(["--out", out, "--check"]), 0)
+            with open(os.path.join(out, "script/event_list.xml"), "ab") as fh:
+                fh.write(b"\n")
+            self.assertEqual(build_story.main(["--out", out, "--check"]), 1)
+        finally:
+            shutil.rmtree(out)
+
+
+if __name__ == "__main__":
+    unittest.main()
