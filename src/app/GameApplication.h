@@ -1,6 +1,5 @@
 // The game's application object: the surface it asks for, the window and letter-boxed display it
-// sets up at launch, and the frame loop stopping in the background. For now it opens a small
-// engine demo scene; the title menu takes its place once the scene switcher exists.
+// sets up at launch before opening the title menu, and the frame loop stopping in the background.
 #pragma once
 
 #include "engine/base/Math.h"
