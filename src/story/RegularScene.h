@@ -124,6 +124,8 @@ public:
     // --- Interface -----------------------------------------------------------------------------
     bool sceneUI();
     bool sceneText();
+    /// Shows continue and hides talk and investigate, and stops walking: a script has control.
+    void giveControlToScript();
 
     // --- Tips and questions --------------------------------------------------------------------
     bool gameTipBegan(engine::Touch* touch, engine::Event* event);
@@ -206,8 +208,6 @@ private:
     void endingTitles();
     void endingLeave();
     void openQuestionMenu(const std::string& questionKey);
-    /// Shows continue and hides talk and investigate: control goes to a script.
-    void giveControlToScript();
     /// Travel: remember the hero's X, end this scene, record the destination, build it.
     void travelTo(const std::string& sceneKey, float heroX);
     /// A "sceneKey:fraction" destination, split at the first ':'; false when it has no ':'.

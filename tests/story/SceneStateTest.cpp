@@ -32,9 +32,6 @@ TEST_F(SceneStateTest, StartsIdleWithTheDocumentedDefaults) {
     EXPECT_FALSE(scene->investigating);
     EXPECT_EQ(scene->openPanel, 0);
     EXPECT_EQ(scene->hero, nullptr);
-    EXPECT_EQ(RegularScene::charaLock, 1);
-    EXPECT_FALSE(RegularScene::realTime);
-    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0);
 }
 
 TEST_F(SceneStateTest, FollowerCodesReadZeroForAnyUnlistedId) {

@@ -23,7 +23,7 @@ from storylib import (FOLLOWERS, HEADER_PREFIXES, LANGS, LEAVING_EVENTS, EVENT_N
                       Story, StoryError, check_cond, split_event)
 
 CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "epilogue"]
-ANIMATIONS = {"steady", "walk", "run", "talk"}
+ANIMATIONS = {"steady", "walk", "run", "talk", "think", "nod", "surprise"}
 HERO_ANIMATIONS = ANIMATIONS | {"show"}
 MUSIC = {"a", "b", "c", "tension", "memory", "finale"}
 PICTURES = {"opening", "cellar_empty", "factory_fire", "front_page", "old_photo", "ending"}

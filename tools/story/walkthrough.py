@@ -79,7 +79,8 @@ class Game:
         return True
 
     def flags(self):
-        return {k for k, v in self.values["event"].items() if v == 1 and k != "follower"}
+        return {k for k, v in self.values["event"].items()
+                if v == 1 and k not in ("follower", "scene_code")}
 
     # building a scene -------------------------------------------------------------------------
     def build(self):
@@ -111,7 +112,7 @@ class Game:
         self.partner = None
         self.visitor = None
         self.passerby = False
-        self.log("arrive", self.path, "")
+        self.log("arrive", self.path, entry["tag"] if entry else "")
         if entry:
             if "g" in entry:
                 self.roles.append(entry["g"])
@@ -339,8 +340,8 @@ class Game:
     def discard(self, item):
         if self.get("stuff", item) < 1:
             raise RouteError(f"discarding {item}, which is not held")
-        self.set("stuff", item, self.get("stuff", item) - 1)
         self.log("discard", item, "")
+        self.set("stuff", item, self.get("stuff", item) - 1)
 
     def log(self, action, what, script):
         self.trace.append((self.get("basic", "case"), action, what, script,
@@ -444,13 +445,14 @@ def route(g):
         expect(not g.map_closed(area), f"{area} open after the ending")
 
 
-def markdown(trace):
-    lines = ["| case | action | what | script | flags set | evidence |", "|---|---|---|---|---|---|"]
-    seen = set()
-    for case, action, what, script, flags, stuff in trace:
-        new = [f for f in flags if f not in seen]
-        seen.update(flags)
-        held = ", ".join(f"{k} {v}" for k, v in sorted(stuff.items()) if v)
+def markdown(g):
+    """One row per action: the flags it (and whatever it led to) set, and the evidence after it."""
+    lines = ["| case | action | what | script | flags set | evidence held after |",
+             "|---|---|---|---|---|---|"]
+    rows = g.trace + [(None, None, None, None, sorted(g.flags()), dict(g.values["stuff"]))]
+    for (case, action, what, script, flags, _), nxt in zip(rows, rows[1:]):
+        new = [f for f in nxt[4] if f not in flags]
+        held = ", ".join(f"{k}" + (f" x{v}" if v > 1 else "") for k, v in sorted(nxt[5].items()) if v)
         lines.append(f"| {case} | {action} | {what} | {script} | {', '.join(new)} | {held} |")
     return "\n".join(lines) + "\n"
 
@@ -467,13 +469,11 @@ def main(argv=None):
         except RouteError as e:
             print(f"walkthrough ({lang}): {e}", file=sys.stderr)
             return 1
-        unplayed = sorted(set(g.scripts) - set(g.played))
         print(f"walkthrough ({lang}): the ending is reached; {len(set(g.played))} of "
               f"{len(g.scripts)} scripts played")
         if args.trace and lang == "en":
             with open(args.trace, "w") as fh:
-                fh.write(markdown(g.trace))
-        del unplayed
+                fh.write(markdown(g))
     return 0
 
 

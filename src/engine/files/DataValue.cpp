@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 
 namespace engine {
 
@@ -55,95 +57,128 @@ const DataValue DataValue::Null;
 
 DataValue::DataValue() = default;
 DataValue::DataValue(bool v) : type_(Type::BOOLEAN) {
-    scalar_.b = v;
+    u_.b = v;
 }
 DataValue::DataValue(int v) : type_(Type::INTEGER) {
-    scalar_.i = v;
+    u_.i = v;
 }
 DataValue::DataValue(int64_t v) : type_(Type::INTEGER) {
-    scalar_.i = v;
+    u_.i = v;
 }
 DataValue::DataValue(float v) : type_(Type::FLOAT) {
-    scalar_.d = v;
+    u_.d = v;
 }
 DataValue::DataValue(double v) : type_(Type::DOUBLE) {
-    scalar_.d = v;
+    u_.d = v;
 }
-DataValue::DataValue(const char* v)
-    : type_(Type::STRING), string_(std::make_unique<std::string>(v ? v : "")) {}
-DataValue::DataValue(const std::string& v) : type_(Type::STRING), string_(std::make_unique<std::string>(v)) {}
-DataValue::DataValue(std::string&& v)
-    : type_(Type::STRING), string_(std::make_unique<std::string>(std::move(v))) {}
-DataValue::DataValue(const DataList& v) : type_(Type::LIST), list_(std::make_unique<DataList>(v)) {}
-DataValue::DataValue(DataList&& v) : type_(Type::LIST), list_(std::make_unique<DataList>(std::move(v))) {}
-DataValue::DataValue(const DataMap& v) : type_(Type::MAP), map_(std::make_unique<DataMap>(v)) {}
-DataValue::DataValue(DataMap&& v) : type_(Type::MAP), map_(std::make_unique<DataMap>(std::move(v))) {}
-
-DataValue::DataValue(const DataValue& o) : type_(o.type_), scalar_(o.scalar_) {
-    if (o.string_) string_ = std::make_unique<std::string>(*o.string_);
-    if (o.list_) list_ = std::make_unique<DataList>(*o.list_);
-    if (o.map_) map_ = std::make_unique<DataMap>(*o.map_);
+DataValue::DataValue(const char* v) : type_(Type::STRING) {
+    new (&u_.s) std::string(v ? v : "");
+}
+DataValue::DataValue(const std::string& v) : type_(Type::STRING) {
+    new (&u_.s) std::string(v);
+}
+DataValue::DataValue(std::string&& v) : type_(Type::STRING) {
+    new (&u_.s) std::string(std::move(v));
+}
+DataValue::DataValue(const DataList& v) : type_(Type::LIST) {
+    u_.list = new DataList(v);
+}
+DataValue::DataValue(DataList&& v) : type_(Type::LIST) {
+    u_.list = new DataList(std::move(v));
+}
+DataValue::DataValue(const DataMap& v) : type_(Type::MAP) {
+    u_.map = new DataMap(v);
+}
+DataValue::DataValue(DataMap&& v) : type_(Type::MAP) {
+    u_.map = new DataMap(std::move(v));
 }
 
-DataValue::DataValue(DataValue&& o) noexcept
-    : type_(o.type_),
-      scalar_(o.scalar_),
-      string_(std::move(o.string_)),
-      list_(std::move(o.list_)),
-      map_(std::move(o.map_)) {
+DataValue::DataValue(const DataValue& o) : type_(o.type_) {
+    switch (o.type_) {
+        case Type::STRING:
+            new (&u_.s) std::string(o.u_.s);
+            break;
+        case Type::LIST:
+            u_.list = new DataList(*o.u_.list);
+            break;
+        case Type::MAP:
+            u_.map = new DataMap(*o.u_.map);
+            break;
+        default:
+            std::memcpy(static_cast<void*>(&u_), &o.u_, sizeof u_);
+            break;
+    }
+}
+
+DataValue::DataValue(DataValue&& o) noexcept {
+    takeFrom(o);
+}
+
+void DataValue::takeFrom(DataValue& o) noexcept {
+    type_ = o.type_;
+    if (o.type_ == Type::STRING) {
+        new (&u_.s) std::string(std::move(o.u_.s));
+        o.u_.s.~basic_string();
+    } else {
+        std::memcpy(static_cast<void*>(&u_), &o.u_, sizeof u_);
+    }
     o.type_ = Type::NONE;
-    o.scalar_ = {};
+    o.u_.i = 0;
 }
 
 DataValue& DataValue::operator=(const DataValue& o) {
     if (this != &o) {
         // Copy first: `o` may live inside this value's own list or map.
         DataValue copy(o);
-        *this = std::move(copy);
+        clear();
+        takeFrom(copy);
     }
     return *this;
 }
 
 DataValue& DataValue::operator=(DataValue&& o) noexcept {
     if (this != &o) {
-        // Keep the old contents alive until the move is done, for the same reason as above.
-        DataValue old;
-        old.type_ = type_;
-        old.string_ = std::move(string_);
-        old.list_ = std::move(list_);
-        old.map_ = std::move(map_);
-        type_ = o.type_;
-        scalar_ = o.scalar_;
-        string_ = std::move(o.string_);
-        list_ = std::move(o.list_);
-        map_ = std::move(o.map_);
-        o.type_ = Type::NONE;
-        o.scalar_ = {};
+        // Take `o` out before dropping the old contents, which may hold it.
+        DataValue taken(std::move(o));
+        clear();
+        takeFrom(taken);
     }
     return *this;
 }
 
-DataValue::~DataValue() = default;
+DataValue::~DataValue() {
+    clear();
+}
 
 void DataValue::clear() {
+    switch (type_) {
+        case Type::STRING:
+            u_.s.~basic_string();
+            break;
+        case Type::LIST:
+            delete u_.list;
+            break;
+        case Type::MAP:
+            delete u_.map;
+            break;
+        default:
+            break;
+    }
     type_ = Type::NONE;
-    scalar_ = {};
-    string_.reset();
-    list_.reset();
-    map_.reset();
+    u_.i = 0;
 }
 
 bool DataValue::asBool() const {
     switch (type_) {
         case Type::BOOLEAN:
-            return scalar_.b;
+            return u_.b;
         case Type::INTEGER:
-            return scalar_.i != 0;
+            return u_.i != 0;
         case Type::FLOAT:
         case Type::DOUBLE:
-            return scalar_.d != 0.0;
+            return u_.d != 0.0;
         case Type::STRING: {
-            const std::string& s = *string_;
+            const std::string& s = u_.s;
             if (s == "true" || s == "yes" || s == "TRUE" || s == "YES" || s == "True" || s == "Yes")
                 return true;
             return parseLeadingDouble(s) != 0.0;
@@ -163,14 +198,14 @@ int DataValue::asInt() const {
 int64_t DataValue::asInt64() const {
     switch (type_) {
         case Type::BOOLEAN:
-            return scalar_.b ? 1 : 0;
+            return u_.b ? 1 : 0;
         case Type::INTEGER:
-            return scalar_.i;
+            return u_.i;
         case Type::FLOAT:
         case Type::DOUBLE:
-            return clampToInt<int64_t>(scalar_.d);
+            return clampToInt<int64_t>(u_.d);
         case Type::STRING:
-            return parseLeadingInt(*string_);
+            return parseLeadingInt(u_.s);
         default:
             return 0;
     }
@@ -183,14 +218,14 @@ float DataValue::asFloat() const {
 double DataValue::asDouble() const {
     switch (type_) {
         case Type::BOOLEAN:
-            return scalar_.b ? 1.0 : 0.0;
+            return u_.b ? 1.0 : 0.0;
         case Type::INTEGER:
-            return static_cast<double>(scalar_.i);
+            return static_cast<double>(u_.i);
         case Type::FLOAT:
         case Type::DOUBLE:
-            return scalar_.d;
+            return u_.d;
         case Type::STRING:
-            return parseLeadingDouble(*string_);
+            return parseLeadingDouble(u_.s);
         default:
             return 0.0;
     }
@@ -199,49 +234,49 @@ double DataValue::asDouble() const {
 std::string DataValue::asString() const {
     switch (type_) {
         case Type::BOOLEAN:
-            return scalar_.b ? "true" : "false";
+            return u_.b ? "true" : "false";
         case Type::INTEGER:
-            return std::to_string(scalar_.i);
+            return std::to_string(u_.i);
         case Type::FLOAT:
         case Type::DOUBLE: {
             // The shortest text that reads back as the same number.
             char buffer[64];
-            double d = scalar_.d;
+            double d = u_.d;
             std::to_chars_result r =
                 type_ == Type::FLOAT ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(d))
                                      : std::to_chars(buffer, buffer + sizeof buffer, d);
             return std::string(buffer, r.ptr);
         }
         case Type::STRING:
-            return *string_;
+            return u_.s;
         default:
             return kEmptyString;
     }
 }
 
 const DataList& DataValue::asList() const {
-    return type_ == Type::LIST ? *list_ : kEmptyList;
+    return type_ == Type::LIST ? *u_.list : kEmptyList;
 }
 const DataMap& DataValue::asMap() const {
-    return type_ == Type::MAP ? *map_ : kEmptyMap;
+    return type_ == Type::MAP ? *u_.map : kEmptyMap;
 }
 
 DataList& DataValue::asList() {
     if (type_ != Type::LIST) {
         clear();
         type_ = Type::LIST;
-        list_ = std::make_unique<DataList>();
+        u_.list = new DataList();
     }
-    return *list_;
+    return *u_.list;
 }
 
 DataMap& DataValue::asMap() {
     if (type_ != Type::MAP) {
         clear();
         type_ = Type::MAP;
-        map_ = std::make_unique<DataMap>();
+        u_.map = new DataMap();
     }
-    return *map_;
+    return *u_.map;
 }
 
 bool DataValue::operator==(const DataValue& o) const {
@@ -250,24 +285,24 @@ bool DataValue::operator==(const DataValue& o) const {
     if (bothReal) {
         // A float is only as exact as a float: compare at its precision.
         if (type_ == Type::FLOAT || o.type_ == Type::FLOAT) {
-            return static_cast<float>(scalar_.d) == static_cast<float>(o.scalar_.d);
+            return static_cast<float>(u_.d) == static_cast<float>(o.u_.d);
         }
-        return scalar_.d == o.scalar_.d;
+        return u_.d == o.u_.d;
     }
     if (type_ != o.type_) return false;
     switch (type_) {
         case Type::NONE:
             return true;
         case Type::BOOLEAN:
-            return scalar_.b == o.scalar_.b;
+            return u_.b == o.u_.b;
         case Type::INTEGER:
-            return scalar_.i == o.scalar_.i;
+            return u_.i == o.u_.i;
         case Type::STRING:
-            return *string_ == *o.string_;
+            return u_.s == o.u_.s;
         case Type::LIST:
-            return *list_ == *o.list_;
+            return *u_.list == *o.u_.list;
         case Type::MAP:
-            return *map_ == *o.map_;
+            return *u_.map == *o.u_.map;
         default:
             return false;
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,15 +63,22 @@ public:
 
 private:
     void clear();
-    Type type_ = Type::NONE;
-    union {
+    // Takes over o's contents and leaves o null; this value must be null beforehand.
+    void takeFrom(DataValue& o) noexcept;
+
+    // One word of payload: a string lives inline (most are short), containers behind a pointer.
+    union Payload {
+        Payload() : i(0) {}
+        ~Payload() {}
         bool b;
         int64_t i;
         double d;
-    } scalar_{};
-    std::unique_ptr<std::string> string_;
-    std::unique_ptr<DataList> list_;
-    std::unique_ptr<DataMap> map_;
+        std::string s;
+        DataList* list;
+        DataMap* map;
+    };
+    Type type_ = Type::NONE;
+    Payload u_;
 };
 
 /// The value under `key`, or DataValue::Null when absent.

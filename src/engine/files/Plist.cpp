@@ -181,11 +181,9 @@ public:
         if (std::strcmp(name, "integer") == 0) return parseInteger(node, out);
         if (std::strcmp(name, "real") == 0) return parseReal(node, out);
         if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-            if (node.first_child() &&
-                !(node.first_child().type() == pugi::node_pcdata && isBlank(node.first_child().value()) &&
-                  !node.first_child().next_sibling())) {
-                return fail(node, std::string("<") + name + "> must be empty");
-            }
+            std::string text;
+            if (!textOf(node, &text)) return false;
+            if (!isBlank(text.c_str())) return fail(node, std::string("<") + name + "> must be empty");
             *out = DataValue(name[0] == 't');
             return true;
         }

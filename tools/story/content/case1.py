@@ -30,7 +30,7 @@ eg speak
 g speak
   en Lin Yue. The Town Daily's youngest reporter, and its loudest.
   zh 林悦。小城日报最年轻的记者，嗓门也最大。
-event_ega:walk
+event_ega:nod
 eg speak
   en You're the new detective? Take me along. I know everyone here.
   zh 你就是新来的警官？带上我吧，这里的人我都认识。
@@ -148,7 +148,7 @@ h think
 h speak
   en You staged this yourself, Mrs. Fang.
   zh 方夫人，这是你自导自演的。
-event_ga:walk
+event_ga:surprise
 g speak
   en I called you here! Do you think I'd ruin my own name?
   zh 是我请你来的！你觉得我会毁了自己的名声吗？
@@ -310,7 +310,7 @@ g speak
 h speak
   en All night? Where were you in the evening?
   zh 一整晚？晚上你在哪儿？
-event_ga:walk
+event_ga:think
 g speak
   en At the gatehouse. A fellow came by with a bottle. Friendly sort.
   zh 在门房。有个人拎着一瓶酒过来，挺和气的。
@@ -350,11 +350,13 @@ h speak
   en In the cart ruts. Someone pressed your key in wax and cut this.
   zh 在车辙里。有人用蜡印下你的钥匙，配了这一把。
 event_ha:steady
+event_ga:surprise
 g speak
   en The fellow at the gatehouse. He held my key ring while I poured.
   zh 门房那个人！我倒酒的时候，他帮我拿着钥匙串。
   en He had a builder's jacket, with a white bird on the badge.
   zh 他穿着工地的外套，徽章上有只白鸟。
+event_ga:steady
 f speak
   en A white heron. That's the new district company.
   zh 白鹭。那是新区那家公司。
@@ -491,8 +493,11 @@ def build(s):
     s.entry([C1, *at("wine_estate", 1), "event_c1_cellar:0"], "c1_cellar", 0.9, g="cellarman")
 
     office.person("chief", 0.95, [[C1, "event_c1_brief:1"]])
-    estate["vineyard"].person("vintner", 1.0, [[C1, "event_c1_fang:1"]])
-    estate["cellar"].person("cellarman", 0.9, [[C1, "event_c1_cellar:1"]])
+    # After the first case they stay at the estate for anyone who comes back.
+    estate["vineyard"].person("vintner", 1.0, [[C1, "event_c1_fang:1"], ["basic_case:2"],
+                                               ["basic_case:3"]])
+    estate["cellar"].person("cellarman", 0.9, [[C1, "event_c1_cellar:1"], ["basic_case:2"],
+                                               ["basic_case:3"]])
 
     s.talk("chief", [C1], "chief_c1")
     s.talk("vintner", [C1, "event_c1_qiu_confess:1", "event_c1_boot:1", "event_c1_label:1"],

@@ -113,7 +113,7 @@ h speak
 f speak
   en Had the flour been in there, the blast would have taken the wall.
   zh 要是面粉还在仓库里，爆燃早把墙掀了。
-event_fa:walk
+event_fa:nod
 f speak
   en The wall is still standing. The storehouse was empty.
   zh 墙还好好地立着。仓库早就空了。
@@ -124,7 +124,7 @@ event_q:q_c2_charge
 h speak
   en You sold the flour, and you set the fire so nobody would count it.
   zh 你卖了面粉，又放了把火，好让谁也查不了账。
-event_ga:walk
+event_ga:think
 g speak
   en I... I had debts. Cards. A gentleman paid them all.
   zh 我……我欠了债，赌牌欠的。有位先生全替我还了。

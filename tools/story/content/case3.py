@@ -233,6 +233,12 @@ g speak
   en More tea, Detective? The night is long.
   zh 警官，再来点茶？夜还长着呢。
 
+=== lu_c3_tin
+g speak
+  en Miss Lin's tin was left on my counter. Here, keep it safe this time.
+  zh 林小姐的茶叶罐落在我柜台上了。给，这回可收好。
+event_is:tea_tin
+
 === lu_pass
 g speak
   en Seventeen... A young man wore one like it here on Thursday.
@@ -258,7 +264,7 @@ g speak
   zh 这就是那张照片？看他的手，那枚戒指！
   en He left it by the washbasin that night. It's in our lost-and-found.
   zh 那天晚上他把戒指落在洗手盆边了，现在在我们的失物箱里。
-event_fa:walk
+event_fa:surprise
 f speak
   en A heron seal. The same bird as the company badge.
   zh 白鹭印章。跟那家公司的徽章是同一只鸟。
@@ -309,10 +315,12 @@ g speak
 
 === shen_ring
 event_ha:show
+event_ga:surprise
 g speak
   en My ring! Where did you... I mean, I lost it. Weeks ago.
   zh 我的戒指！你从哪儿……我是说，我弄丢了，好几个星期了。
 event_ha:steady
+event_ga:steady
 h speak
   en You lost it at the teahouse, the night you met Foreman Du.
   zh 你是在茶馆丢的，就在你见杜工头的那天晚上。
@@ -343,7 +351,7 @@ g speak
 f speak
   en Already stolen? I took two, Mr. Shen.
   zh 已经被偷了？沈先生，我拍了两张。
-event_ga:walk
+event_ga:think
 g speak
   en Detective, let's be sensible. An envelope for you, too. A thick one.
   zh 警官，我们都明白人。也给你一个信封，很厚的那种。
@@ -520,6 +528,8 @@ def build(s):
     s.talk("reporter", [C3, "event_c3_wen:1"], "lin_c3_2")
     s.talk("reporter", [C3], "lin_c3_1")
     s.talk("editor", [C3, "event_c3_solved:0"], "wen_c3")
+    s.talk("teamaster", [C3, "event_c3_tin:1", "event_c3_negative:0", "stuff_tea_tin:0"],
+           "lu_c3_tin")
     s.talk("teamaster", [C3, "event_c3_solved:0"], "lu_c3")
     s.talk("xiameng", [C3, "event_c3_ring:1", "event_c3_solved:0"], "xia_c3_after")
     s.talk("xiameng", [C3, "event_c3_negative:1"], "xia_c3_ring")

@@ -1,0 +1,36 @@
+// Scene switching.
+#include "app/SceneManager.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "menus/MenuScene.h"
+
+std::string SceneManager::curScene;
+std::string SceneManager::curScenePath;
+SceneManager* SceneManager::_sceneManager = nullptr;
+
+SceneManager* SceneManager::getInstance() {
+    if (!_sceneManager) {
+        _sceneManager = engine::createObject<SceneManager>();
+        if (_sceneManager) _sceneManager->retain();
+    }
+    return _sceneManager;
+}
+
+void SceneManager::changeScene(EnumSceneType kind) {
+    engine::Scene* scene = nullptr;
+    switch (kind) {
+        case en_MenuScene:
+            scene = MenuScene::createScene();
+            break;
+        default:
+            return;
+    }
+    if (!scene) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}

@@ -1,0 +1,21 @@
+// What automation sees of the screen: the touchable controls (buttons, check boxes, menu items,
+// list entries) that a player could touch now, found through Node::describeControl.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class ControlFinder {
+public:
+    /// Controls visible in the tree and at least partly on the screen (0, 0, `screen`), in draw
+    /// order (the topmost last). Panels parked off screen are not visible to a player.
+    static std::vector<ControlInfo> visibleControls(Node* root, const Size& screen);
+    /// The topmost visible, enabled control titled `title`; false when there is none.
+    static bool findByTitle(Node* root, const Size& screen, const std::string& title, ControlInfo* found);
+};
+
+}  // namespace engine

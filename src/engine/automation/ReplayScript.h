@@ -1,0 +1,39 @@
+// Replay files: one action a line, `FRAME ACTION ARGS`, applied at the start of frame FRAME;
+// blank lines and lines starting with `#` are skipped. Actions:
+//   tap X Y | down X Y | move X Y | up X Y   touches at design point X, Y (origin bottom left)
+//   key NAME down|up                         a key by name ("a", "space", "return", "escape")
+//   tap-text TEXT                            tap the visible, enabled control titled TEXT
+//   screenshot FILE | dump FILE              a PNG of the last frame | the state as JSON ("-": stdout)
+// Frames never go backwards. The same table writes recordings, so what is written reads back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+struct ReplayAction {
+    enum class Kind { TAP, DOWN, MOVE, UP, KEY, TAP_TEXT, SCREENSHOT, DUMP };
+    unsigned int frame = 0;
+    Kind kind = Kind::TAP;
+    Vec2 point;
+    std::string text;  // key name, control title or file
+    bool keyDown = true;
+    int line = 0;  // where it came from, for messages
+};
+
+class ReplayScript {
+public:
+    /// Parses the text of a replay file; false with "NAME:LINE: reason" in `error`.
+    static bool parse(const std::string& text, const std::string& fileName, std::vector<ReplayAction>* actions,
+                      std::string* error);
+    /// Reads and parses a file; a file that cannot be read is an error too.
+    static bool load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error);
+    /// One line (without the newline) that parses back to the same action.
+    static std::string format(const ReplayAction& action);
+    static const char* nameOf(ReplayAction::Kind kind);
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// State dump.
+#include "engine/automation/StateDump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "engine/audio/Audio.h"
+#include "engine/automation/ControlFinder.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, StateDump::Section>& sections() {
+    static std::map<std::string, StateDump::Section> instance;
+    return instance;
+}
+}  // namespace
+
+void StateDump::setSection(const std::string& name, const Section& section) { sections()[name] = section; }
+
+void StateDump::removeSection(const std::string& name) { sections().erase(name); }
+
+nlohmann::json StateDump::build(unsigned int frame) {
+    Director* director = Director::getInstance();
+    nlohmann::json dump;
+    dump["frame"] = frame;
+    Scene* scene = director->getRunningScene();
+    dump["scene"] = scene ? scene->getName() : std::string();
+    Audio* audio = director->getAudio();
+    dump["music"] = audio ? audio->getCurrentMusic() : std::string();
+    dump["music_playing"] = audio ? audio->isBackgroundMusicPlaying() : false;
+    dump["in_transition"] = director->isInTransition();
+    nlohmann::json controls = nlohmann::json::array();
+    for (const ControlInfo& c : ControlFinder::visibleControls(scene, director->getVisibleSize())) {
+        controls.push_back({{"kind", c.kind},
+                            {"title", c.title},
+                            {"enabled", c.enabled},
+                            {"rect",
+                             {{"x", c.rect.origin.x},
+                              {"y", c.rect.origin.y},
+                              {"width", c.rect.size.width},
+                              {"height", c.rect.size.height}}}});
+    }
+    dump["controls"] = controls;
+    for (const auto& entry : sections())
+        if (entry.second) dump[entry.first] = entry.second();
+    return dump;
+}
+
+bool StateDump::write(const std::string& path, unsigned int frame) {
+    const std::string text = build(frame).dump(2) + "\n";
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    if (!out) {
+        logLine("AUTOMATION", "cannot write the dump " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

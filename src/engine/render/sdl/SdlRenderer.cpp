@@ -1,0 +1,351 @@
+// SDL_Renderer backend.
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/SdlTexture.h"
+
+namespace engine {
+
+bool SdlRenderer::initLibraries() {
+    // SDL_ttf and SDL_image keep process-wide state; they are set up once and never torn down,
+    // so fonts and textures freed late (static caches, test teardown) stay valid to free.
+    static bool ok = [] {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            logLine("RENDER", std::string("SDL_ttf: ") + TTF_GetError());
+            return false;
+        }
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    return ok;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (!initLibraries() || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        logLine("RENDER", std::string("offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logLine("RENDER", std::string("software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    if (!initLibraries() || !window) return nullptr;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        logLine("RENDER", std::string("window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface), window_(window) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    fonts_.clear();
+    textures_.clear();
+    // Whatever is still held elsewhere loses its SDL side before SDL_DestroyRenderer frees it.
+    auto live = liveTextures_;
+    for (SdlTexture* t : live) t->detach();
+    liveTextures_.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Texture* SdlRenderer::getTexture(const std::string& fullPath) {
+    return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (!raw) return nullptr;
+        // One pixel format for every picture (PNGs come paletted, grey, RGB or RGBA), so the
+        // blending path of each backend sees what it expects.
+        SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!loaded) return nullptr;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
+        int w = loaded->w, h = loaded->h;
+        SDL_FreeSurface(loaded);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return SdlTexture::create(this, texture, w, h);
+    });
+}
+
+Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return SdlTexture::create(this, texture, width, height);
+}
+
+SdlTexture* SdlRenderer::createBlankTexture(int width, int height) {
+    std::vector<uint8_t> clear(size_t(width) * height * 4, 0);
+    return static_cast<SdlTexture*>(createTexture(clear.data(), width, height));
+}
+
+Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
+    return fonts_.get(fullPath, pixelSize, [this](const std::string& path, int size) -> Font* {
+        return SdlFont::open(this, path, size);
+    });
+}
+
+void SdlRenderer::purgeCaches() {
+    fonts_.clear();
+    textures_.clear();
+}
+
+Size SdlRenderer::getOutputSize() const {
+    if (surface_) return Size(float(surface_->w), float(surface_->h));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(float(w), float(h));
+}
+
+bool SdlRenderer::ensureFrameTarget() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    if (frame_ && w == frameW_ && h == frameH_) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    frameW_ = w;
+    frameH_ = h;
+    drewFrame_ = false;
+    return frame_ != nullptr;
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    trianglesDrawn_ = 0;
+    if (!surface_ && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(renderer_);
+}
+
+namespace {
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+                      {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+                       mid(a.color.a, b.color.a)},
+                      {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+float longestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    auto span = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::max(std::fabs(p.position.x - q.position.x), std::fabs(p.position.y - q.position.y));
+    };
+    return std::max(span(a, b), std::max(span(b, c), span(c, a)));
+}
+
+}  // namespace
+
+void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    if (depth >= 8 || longestEdge(a, b, c) <= kSoftwareTriangleSpan) {
+        split_.push_back(a);
+        split_.push_back(b);
+        split_.push_back(c);
+        return;
+    }
+    SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    splitForSoftware(a, ab, ca, depth + 1);
+    splitForSoftware(ab, b, bc, depth + 1);
+    splitForSoftware(ca, bc, c, depth + 1);
+    splitForSoftware(ab, bc, ca, depth + 1);
+}
+
+bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
+                                   const int* indices, int indexCount) {
+    if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
+    // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
+    // follow x and y alone: the blitter draws that much faster than the triangle filler.
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    bool corners[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        bool left = v[i].x == x0, top = v[i].y == y0;
+        if (!left && v[i].x != x1) return false;
+        if (!top && v[i].y != y1) return false;
+        int corner = (top ? 0 : 2) + (left ? 0 : 1);
+        if (corners[corner]) return false;
+        corners[corner] = true;
+        (left ? uLeft : uRight) = v[i].u;
+        (top ? vTop : vBottom) = v[i].v;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom)) return false;
+    }
+    if (indices) {
+        // The two triangles must be the two halves of the rectangle, not one triangle twice.
+        std::set<int> used(indices, indices + 6);
+        if (used.size() != 4 || *used.begin() < 0 || *used.rbegin() > 3) return false;
+    }
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!sdlTexture) {
+        SDL_SetRenderDrawColor(renderer_, v[0].r, v[0].g, v[0].b, v[0].a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    int flip = SDL_FLIP_NONE;
+    if (uLeft > uRight) {
+        std::swap(uLeft, uRight);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (vTop > vBottom) {
+        std::swap(vTop, vBottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    const SDL_Rect src{int(std::lround(uLeft * tw)), int(std::lround(vTop * th)),
+                       int(std::lround((uRight - uLeft) * tw)), int(std::lround((vBottom - vTop) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    SDL_SetTextureColorMod(sdlTexture, v[0].r, v[0].g, v[0].b);
+    SDL_SetTextureAlphaMod(sdlTexture, v[0].a);
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    return true;
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+    if (!vertices || vertexCount <= 0) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
+        if (!sdlTexture) return;  // its renderer is gone
+    }
+    if (surface_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
+        trianglesDrawn_ += 2;
+        return;
+    }
+    scratch_.resize(size_t(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        scratch_[size_t(i)] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+    }
+    const int count = indices ? indexCount : vertexCount;
+    trianglesDrawn_ += count / 3;
+    if (surface_ && sdlTexture) {
+        // SDL's software rasteriser loses texture coordinates on triangles that are large on
+        // screen and in the texture (the picture wraps and shears), so big textured triangles
+        // are cut into pieces it draws right.
+        split_.clear();
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
+                      i2 = indices ? indices[t + 2] : t + 2;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)], 0);
+        }
+        SDL_RenderGeometry(renderer_, sdlTexture, split_.data(), int(split_.size()), nullptr, 0);
+        return;
+    }
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+}
+
+void SdlRenderer::setClipRect(const Rect* framePixels) {
+    if (!framePixels) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels that the rectangle covers at least half of, as a rasteriser would.
+    int x0 = int(std::lround(framePixels->getMinX())), y0 = int(std::lround(framePixels->getMinY()));
+    int x1 = int(std::lround(framePixels->getMaxX())), y1 = int(std::lround(framePixels->getMaxY()));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL reads an empty clip rectangle as "no clipping"; clip everything away instead.
+        r = SDL_Rect{-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (surface_) SDL_RenderFlush(renderer_);
+    drewFrame_ = true;
+}
+
+void SdlRenderer::present() {
+    if (surface_ || !frame_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels(int* width, int* height) {
+    std::vector<uint8_t> pixels;
+    *width = 0;
+    *height = 0;
+    if (!drewFrame_) return pixels;
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else {
+        if (!frame_) return pixels;
+        w = frameW_;
+        h = frameH_;
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+    pixels.resize(size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        pixels.clear();
+        return pixels;
+    }
+    *width = w;
+    *height = h;
+    return pixels;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = readPixels(&w, &h);
+    if (pixels.empty()) {
+        logLine("RENDER", "no frame drawn yet for screenshot " + path);
+        return false;
+    }
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) logLine("RENDER", "cannot write screenshot " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The SDL_Renderer backend: textures through the texture cache, fonts through the font cache, and
+// screen-space triangles through SDL_RenderGeometry. Two targets share it: a window (frames are
+// drawn into an offscreen texture and copied to the window on present, so the last frame can
+// always be read back) and a software surface for headless runs, whose screenshots are the real
+// pixels the renderer drew.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class SdlTexture;
+
+class SdlRenderer : public Renderer {
+public:
+    /// A software renderer over a surface of width x height pixels; null when SDL refuses.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    /// A renderer for a window (accelerated when possible, else software); null when SDL refuses.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderer() override;
+
+    Texture* getTexture(const std::string& fullPath) override;
+    Texture* createTexture(const uint8_t* rgba, int width, int height) override;
+    Font* getFont(const std::string& fullPath, int pixelSize) override;
+    void purgeCaches() override;
+
+    Size getOutputSize() const override;
+    void beginFrame(const Color4B& clearColor) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void setClipRect(const Rect* framePixels) override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    /// Copies the last frame to the window and shows it (window targets only).
+    void present();
+    /// Reads the last frame as RGBA8 rows, top row first; empty when nothing was drawn.
+    std::vector<uint8_t> readPixels(int* width, int* height);
+    /// A transparent RGBA texture to fill with SDL_UpdateTexture (glyph pages); autoreleased.
+    SdlTexture* createBlankTexture(int width, int height);
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+    /// Triangles drawn since the last beginFrame (benchmarks and tests).
+    int getTrianglesDrawn() const { return trianglesDrawn_; }
+
+    void registerTexture(SdlTexture* texture) { liveTextures_.insert(texture); }
+    void unregisterTexture(SdlTexture* texture) { liveTextures_.erase(texture); }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+    static bool initLibraries();
+    /// Longest screen extent, in pixels, of a textured triangle handed to the software rasteriser.
+    static constexpr float kSoftwareTriangleSpan = 64;
+    /// Software targets: draws an axis-aligned, one-coloured quad with the blitter; false when the
+    /// triangles are anything else.
+    bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
+                         const int* indices, int indexCount);
+    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    /// Window targets: makes sure the frame texture matches the output size.
+    bool ensureFrameTarget();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;    // offscreen target, owned
+    SDL_Window* window_;      // not owned
+    SDL_Texture* frame_ = nullptr;  // window frames are drawn here
+    int frameW_ = 0, frameH_ = 0;
+    bool drewFrame_ = false;
+    int trianglesDrawn_ = 0;
+    TextureCache textures_;
+    FontCache fonts_;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> split_;
+    std::unordered_set<SdlTexture*> liveTextures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+// SDL window view and its event translation.
+#include "engine/window/sdl/SdlWindowView.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/window/InputRelay.h"
+#include "engine/window/sdl/SdlKeyNames.h"
+
+namespace engine {
+
+SdlWindowView* SdlWindowView::create(const std::string& name, int width, int height, bool vsync) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine("WINDOW", std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SurfaceAttributes a = View::getSurfaceAttributes();
+    // The renderer may pick OpenGL; ask for the surface the game wants before the window exists.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+    SDL_Window* window =
+        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window) {
+        logLine("WINDOW", std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    auto* view = new SdlWindowView(name, window);
+    view->renderer_ = SdlRenderer::createForWindow(window, vsync);
+    if (!view->renderer_) {
+        delete view;
+        return nullptr;
+    }
+    view->refreshFrameSize();
+    view->autorelease();
+    return view;
+}
+
+View* createWindowView(const std::string& name, int width, int height) {
+    return SdlWindowView::create(name, width, height);
+}
+
+SdlWindowView::SdlWindowView(const std::string& name, SDL_Window* window) : View(name), window_(window) {}
+
+SdlWindowView::~SdlWindowView() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Renderer* SdlWindowView::getRenderer() { return renderer_.get(); }
+
+void SdlWindowView::refreshFrameSize() {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) setFrameSize(float(w), float(h));
+}
+
+Vec2 SdlWindowView::windowToDesign(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Size frame = getFrameSize();
+    float sx = ww > 0 ? frame.width / float(ww) : 1, sy = wh > 0 ? frame.height / float(wh) : 1;
+    return frameToDesign(Vec2(float(x) * sx, float(y) * sy));
+}
+
+bool SdlWindowView::pollEvents() {
+    SDL_Event event;
+    while (!closed_ && SDL_PollEvent(&event)) handleEvent(event);
+    return !closed_;
+}
+
+void SdlWindowView::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: refreshFrameSize(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: background_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED: background_ = false; break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+                touching_ = true;
+                InputRelay::touchDown(windowToDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (touching_) InputRelay::touchMove(windowToDesign(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && touching_) {
+                touching_ = false;
+                InputRelay::touchUp(windowToDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+            if (key == SDLK_F11 || altEnter) {
+                if (!event.key.repeat) toggleFullScreen();
+                break;  // the window's own keys do not reach the game
+            }
+            if (!event.key.repeat) InputRelay::keyDown(SdlKeyNames::nameOf(key));
+            break;
+        }
+        case SDL_KEYUP: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)))
+                break;
+            InputRelay::keyUp(SdlKeyNames::nameOf(key));
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlWindowView::present() {
+    if (renderer_) renderer_->present();
+}
+
+bool SdlWindowView::isFullScreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindowView::toggleFullScreen() {
+    SDL_SetWindowFullscreen(window_, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    refreshFrameSize();
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The desktop window: a resizable SDL window with a HiDPI drawable, vsync, F11 or Alt+Enter for
+// full screen, the left mouse button as the single touch and keys by name. Minimising or hiding
+// the window puts the game in the background; closing it ends the game.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/window/View.h"
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlWindowView : public View {
+public:
+    /// Autoreleased, or null when no window can be opened (no display).
+    static SdlWindowView* create(const std::string& name, int width, int height, bool vsync = true);
+    ~SdlWindowView() override;
+
+    Renderer* getRenderer() override;
+    bool pollEvents() override;
+    void present() override;
+    bool isInBackground() const override { return background_; }
+    bool isHeadless() const override { return false; }
+
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    SDL_Window* getSdlWindow() const { return window_; }
+
+private:
+    SdlWindowView(const std::string& name, SDL_Window* window);
+    void handleEvent(const SDL_Event& event);
+    /// The frame follows the drawable size, which differs from the window size on HiDPI screens.
+    void refreshFrameSize();
+    Vec2 windowToDesign(int x, int y) const;
+
+    SDL_Window* window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool closed_ = false;
+    bool background_ = false;
+    bool touching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// duskfall's entry point: the command line, the platform backends (window or headless, sound or
+// silence), the game's application object, the frame loop and the automation around it.
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApplication.h"
+#include "engine/audio/headless/HeadlessAudio.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/automation/InputRecorder.h"
+#include "engine/automation/ReplayRunner.h"
+#include "engine/automation/ReplayScript.h"
+#include "engine/automation/StateDump.h"
+#include "engine/base/Random.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/window/FrameLoop.h"
+#include "engine/window/View.h"
+
+#ifndef DUSKFALL_INSTALLED_ASSETS
+#define DUSKFALL_INSTALLED_ASSETS "/usr/share/duskfall/assets"
+#endif
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+/// The assets beside the working directory, beside the program (a build tree), or installed.
+std::string findAssets() {
+    if (isDirectory("assets")) return "assets";
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        for (const char* relative : {"assets", "../assets", "../share/duskfall/assets"})
+            if (isDirectory(dir + relative)) return dir + relative;
+    }
+    return DUSKFALL_INSTALLED_ASSETS;
+}
+
+/// --language: the global values "lau" 1 and "lan" 0 or 1, written before the game's value store
+/// reads them. A first run starts from the shipped defaults so no other setting is lost.
+bool storeLanguage(int language) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + "global_value.xml";
+    engine::DataMap values =
+        files->getValueMapFromFile(files->isFileExist(path) ? path : std::string("globalValue.xml"));
+    values["lau"] = 1;
+    values["lan"] = language;
+    return files->writeValueMapToFile(values, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "duskfall: %s\n%s", error.c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+
+    std::vector<engine::ReplayAction> actions;
+    if (!options.replay.empty() && !engine::ReplayScript::load(options.replay, &actions, &error)) {
+        std::fprintf(stderr, "duskfall: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (options.seedGiven) engine::Random::getInstance().seed(options.seed);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetsRoot(options.assets.empty() ? findAssets() : options.assets);
+    if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
+    if (options.language >= 0 && !storeLanguage(options.language))
+        std::fprintf(stderr, "duskfall: cannot store the language in %s\n", files->getWritablePath().c_str());
+
+    GameApplication app;
+    app.initSurfaceAttributes();
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = options.headless ? engine::createHeadlessView(options.width, options.height)
+                                          : engine::createWindowView("duskfall", options.width, options.height);
+    if (!view || !view->getRenderer()) {
+        std::fprintf(stderr, "duskfall: cannot open %s (for runs without a display use --headless)\n",
+                     options.headless ? "an offscreen surface" : "a window");
+        return 1;
+    }
+    director->setView(view);
+    std::unique_ptr<engine::Audio> audio;
+    if (options.headless)
+        audio = std::make_unique<engine::HeadlessAudio>();
+    else
+        audio = std::make_unique<engine::SdlAudio>();
+    director->setAudio(audio.get());
+
+    int status = 0;
+    {
+        engine::FrameLoop loop(director, view);
+        engine::ReplayRunner runner(std::move(actions), options.replay);
+        std::unique_ptr<engine::InputRecorder> recorder;
+        if (!options.record.empty()) {
+            recorder = std::make_unique<engine::InputRecorder>(options.record, [&loop] { return loop.getFramesRun(); });
+            if (!recorder->isOpen()) status = 1;
+        }
+
+        if (status == 0 && !app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "duskfall: the game did not start\n");
+            status = 1;
+        }
+        if (status == 0) {
+            if (options.frames >= 0)
+                loop.setFrameLimit(options.frames);
+            else if (options.headless)
+                loop.setFrameLimit(options.replay.empty() ? 1 : long(runner.getLastFrame()) + 1);
+            if (!runner.isEmpty()) loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
+            loop.run();
+            if (runner.hasFailed()) status = 1;
+
+            if (!options.screenshot.empty()) {
+                if (loop.getFramesRun() == 0) director->drawScene();
+                if (!director->getRenderer()->saveScreenshot(options.screenshot)) status = 1;
+            }
+            if (!options.dump.empty() && !engine::StateDump::write(options.dump, loop.getFramesRun())) status = 1;
+        }
+    }
+
+    director->reset();
+    director->setAudio(nullptr);
+    return status;
+}

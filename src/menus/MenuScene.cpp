@@ -1,0 +1,360 @@
+// The title menu and its four panels.
+#include "menus/MenuScene.h"
+
+#include "app/SceneManager.h"
+#include "data/DataManager.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/automation/StateDump.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "story/RegularScene.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kFont = "fonts/black.ttf";
+const char* const kTitleMusic = "music/a.mp3";
+constexpr float kSlideSeconds = 0.4f;
+
+// Per language: the two title lines and the five button titles.
+struct TitleTexts {
+    const char* firstLine;
+    const char* secondLine;
+    const char* buttons[MenuScene::kButtonCount];
+};
+const TitleTexts kTitles[2] = {
+    {"Lamplight Cases", "duskfall", {"start", "setting", "manual", "credit", "exit"}},
+    {"灯下案卷", "暮落", {"进入\n侦查", "游戏设置", "操作说明", "制作信息", "退出"}},
+};
+
+const char* const kNotice = "© 2026 the duskfall team. All rights reserved.";
+
+Button* makeButton(const char* normal, const char* pressed) {
+    return Button::create(normal, pressed);
+}
+
+std::string slotPath(int slot) {
+    return FileUtils::getInstance()->getWritablePath() + DataManager::getSlotFileName(slot);
+}
+
+}  // namespace
+
+MenuScene* MenuScene::shown_ = nullptr;
+
+Scene* MenuScene::createScene() {
+    return MenuScene::create();
+}
+
+MenuScene::~MenuScene() {
+    if (shown_ == this) {
+        shown_ = nullptr;
+        StateDump::removeSection("title_menu");
+    }
+}
+
+void MenuScene::onEnter() {
+    Scene::onEnter();
+    shown_ = this;
+    StateDump::setSection("title_menu", [] { return shown_ ? shown_->describeState() : nlohmann::json(); });
+}
+
+nlohmann::json MenuScene::describeState() const {
+    nlohmann::json state;
+    state["load_mode"] = loadMode;
+    nlohmann::json slots = nlohmann::json::array();
+    std::string mode;
+    for (MenuItem* item : dataMenu->getItems()) {
+        if (item->getTag() == kModeToggleTag) {
+            mode = item->getTitle();
+        } else {
+            slots.push_back(item->getTitle());
+        }
+    }
+    state["slots"] = slots;
+    state["mode_label"] = mode;
+    const std::vector<MenuItem*> options = optionMenu->getItems();
+    state["music_label"] = options.empty() ? std::string() : options[0]->getTitle();
+    state["music_on"] = options.empty() ? false : options[0]->getTag() == 1;
+    state["panel"] = openPanel_;
+    return state;
+}
+
+MenuScene* MenuScene::create() {
+    return createObject<MenuScene>();
+}
+
+std::string MenuScene::uiText(const std::string& key) const {
+    auto it = texts_.find(key);
+    return it == texts_.end() ? std::string() : it->second.asString();
+}
+
+Node* MenuScene::panelLabel(const std::string& text) const {
+    return Label::createWithTTF(text, kFont, 0.08f * H, Size(), TextHAlignment::LEFT);
+}
+
+void MenuScene::addPanelBackdrop(Layer* layer, const Vec2& from, const Vec2& to) {
+    DrawNode* backdrop = DrawNode::create();
+    backdrop->drawSolidRect(from, to, Color4F(0, 0, 0, 1));
+    backdrop->setOpacity(100);
+    layer->addChild(backdrop);
+}
+
+bool MenuScene::setUp() {
+    if (!Scene::setUp()) return false;
+    setName("menu");
+    Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    W = visible.width;
+    H = visible.height;
+    ox = origin.x;
+    oy = origin.y;
+
+    DataManager* data = DataManager::getInstance();
+    texts_ = data->getUIText();
+
+    Audio* audio = director->getAudio();
+    if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    if (data->getGlobalValue("msc", 1) != 0) audio->playBackgroundMusic(kTitleMusic, true);
+
+    Sprite* background = Sprite::create("img/menu.png");
+    if (background->getContentSize().height > 0)
+        background->setScale(H / background->getContentSize().height);
+    background->setPosition(W / 2, H / 2);
+    addChild(background, -1);
+
+    for (Layer*& layer : menuLayers) layer = Layer::create();
+    Layer* mainLayer = menuLayers[0];
+
+    addPanelBackdrop(mainLayer, Vec2(W / 2 - 0.8f * H, 0.04f * H), Vec2(W / 2, 0.96f * H));
+
+    menuButtons[0] = makeButton("item/large_normal.png", "item/large_selected.png");
+    for (int i = 1; i < kButtonCount; ++i)
+        menuButtons[i] = makeButton("item/button_normal.png", "item/button_selected.png");
+
+    const int language = data->getCurLanguage();
+    if (language == 0 || language == 1) {
+        const TitleTexts& t = kTitles[language];
+        Label* first = Label::createWithTTF(t.firstLine, kFont, (language == 0 ? 0.08f : 0.16f) * H);
+        first->setPosition(W / 2 - 0.4f * H, (language == 0 ? 0.84f : 0.86f) * H);
+        mainLayer->addChild(first);
+
+        Label* second = Label::createWithTTF(t.secondLine, kFont, (language == 0 ? 0.14f : 0.16f) * H);
+        if (language == 0) {
+            second->setAnchorPoint(Vec2(0, 0));
+            second->setPosition(W / 2 - 0.76f * H, 0.65f * H);
+        } else {
+            second->setAnchorPoint(Vec2(0, 0.5f));
+            second->setPosition(W / 2 - 0.72f * H, 0.7f * H);
+        }
+        second->setTextColor(Color4B(192, 192, 192, 255));
+        mainLayer->addChild(second);
+
+        // The large start button beside a column of three, exit below it.
+        const Vec2 places[kButtonCount] = {
+            Vec2(ox + W / 2 - 0.22f * H, oy + 0.46f * H), Vec2(ox + W / 2 - 0.58f * H, oy + 0.54f * H),
+            Vec2(ox + W / 2 - 0.58f * H, oy + 0.38f * H), Vec2(ox + W / 2 - 0.58f * H, oy + 0.22f * H),
+            Vec2(ox + W / 2 - 0.22f * H, oy + 0.22f * H)};
+        for (int i = 0; i < kButtonCount; ++i) {
+            Button* button = menuButtons[i];
+            const float height = button->getNormalImageSize().height;
+            button->setTitleFontName(kFont);
+            button->setTitleFontSize(height * (i == 0 ? 0.32f : 0.5f));
+            button->setTitleText(t.buttons[i]);
+            if (height > 0) button->setScale((i == 0 ? 0.3f : 0.14f) * H / height);
+            button->setPosition(places[i]);
+        }
+    }
+
+    Label* notice = Label::createWithTTF(kNotice, kFont, 0.04f * H);
+    notice->setPosition(W / 2 - 0.4f * H, 0.08f * H);
+    mainLayer->addChild(notice);
+
+    for (int i = 0; i < kButtonCount; ++i) {
+        menuButtons[i]->addTouchEventListener([this, i](Ref*, TouchEventType type) {
+            if (type != TouchEventType::ENDED) return;
+            if (i < 4) {
+                changeLayer(i + 1);
+            } else {
+                Director::getInstance()->end();
+            }
+        });
+    }
+    for (Button* button : menuButtons) mainLayer->addChild(button);
+
+    returnButton = Button::create("item/return.png");
+    const float returnHeight = returnButton->getNormalImageSize().height;
+    if (returnHeight > 0) returnButton->setScale(0.2f * H / returnHeight);
+    returnButton->setPosition(ox + W - 0.1f * H, oy + 0.9f * H);
+    returnButton->addTouchEventListener([this](Ref*, TouchEventType type) {
+        if (type == TouchEventType::ENDED) returnCallback();
+    });
+    returnButton->setTouchEnabled(false);
+    returnButton->setVisible(false);
+    addChild(returnButton, 3);
+
+    initDataLayer();
+    initOptionLayer();
+    initManualLayer();
+    initInfoLayer();
+
+    for (Layer* layer : menuLayers) addChild(layer, 0);
+    return true;
+}
+
+void MenuScene::changeLayer(int index) {
+    if (index < 1 || index >= kLayerCount) return;
+    menuLayers[0]->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
+    currentLayer = menuLayers[index];
+    currentLayer->setPositionY(-H);
+    currentLayer->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
+    returnButton->setVisible(true);
+    returnButton->setTouchEnabled(true);
+    openPanel_ = index;
+}
+
+void MenuScene::returnCallback() {
+    if (currentLayer) currentLayer->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
+    menuLayers[0]->setPositionY(-H);
+    menuLayers[0]->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
+    returnButton->setTouchEnabled(false);
+    returnButton->setVisible(false);
+    openPanel_ = 0;
+}
+
+// --- Panels --------------------------------------------------------------------------------
+
+void MenuScene::initDataLayer() {
+    Layer* layer = menuLayers[1];
+    addPanelBackdrop(layer, Vec2(W / 2 - 0.4f * H, 0.04f * H), Vec2(W / 2 + 0.4f * H, 0.96f * H));
+    dataMenu = Menu::create();
+    auto callback = [this](Ref* sender) { menuDataCallback(sender); };
+    for (int n = 1; n <= 6; ++n) {
+        const bool used = FileUtils::getInstance()->isFileExist(slotPath(n));
+        const std::string text = used ? uiText("data0_0") + std::to_string(n) : uiText("data0_1");
+        MenuItemLabel* item = MenuItemLabel::create(panelLabel(text), callback);
+        item->setTag(n);
+        dataMenu->addChild(item);
+    }
+    MenuItemToggle* mode =
+        MenuItemToggle::create(callback, {MenuItemLabel::create(panelLabel(uiText("data1_0"))),
+                                          MenuItemLabel::create(panelLabel(uiText("data1_1")))});
+    mode->setTag(kModeToggleTag);
+    dataMenu->addChild(mode);
+    dataMenu->setPosition(W / 2, H / 2);
+    dataMenu->alignItemsVertically();
+    layer->addChild(dataMenu);
+    layer->setPositionY(-H);
+}
+
+void MenuScene::menuDataCallback(Ref* sender) {
+    auto* item = dynamic_cast<MenuItem*>(sender);
+    if (!item) return;
+    const int tag = item->getTag();
+    if (tag == kModeToggleTag) {
+        loadMode = loadMode == 1 ? 0 : 1;
+        return;
+    }
+    if (tag < 1 || tag > 6) return;
+    if (loadMode == 1) {
+        Director::getInstance()->getAudio()->stopBackgroundMusic();
+        DataManager* data = DataManager::getInstance();
+        data->setCurData(tag);
+        data->getIndependentValueFromFile();
+        RegularScene::heroPositionX = 0.2f * W;
+        SceneManager::curScene = data->getIndependentStringValue("basic", "scene");
+        SceneManager::curScenePath = data->getIndependentStringValue("basic", "path");
+        SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
+    } else {
+        FileUtils::getInstance()->removeFile(slotPath(tag));
+        if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item))
+            labelItem->setLabel(panelLabel(uiText("data0_1")));
+    }
+}
+
+void MenuScene::initOptionLayer() {
+    Layer* layer = menuLayers[2];
+    addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
+    optionMenu = Menu::create();
+    const int music = DataManager::getInstance()->getGlobalValue("msc", 1);
+    if (music == 0 || music == 1) {
+        const std::string first = music == 1 ? "msc1" : "msc0";
+        const std::string second = music == 1 ? "msc0" : "msc1";
+        MenuItemToggle* toggle = MenuItemToggle::create([this](Ref* sender) { menuMscCallBack(sender); },
+                                                        {MenuItemLabel::create(panelLabel(uiText(first))),
+                                                         MenuItemLabel::create(panelLabel(uiText(second)))});
+        toggle->setTag(music);
+        optionMenu->addChild(toggle);
+    }
+    optionMenu->alignItemsVertically();
+    layer->addChild(optionMenu);
+    layer->setPositionY(-H);
+}
+
+void MenuScene::menuMscCallBack(Ref* sender) {
+    auto* toggle = dynamic_cast<Node*>(sender);
+    if (!toggle) return;
+    Audio* audio = Director::getInstance()->getAudio();
+    DataManager* data = DataManager::getInstance();
+    if (toggle->getTag() == 1) {
+        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+        toggle->setTag(0);
+        data->setGlobalValue("msc", 0);
+    } else if (toggle->getTag() == 0) {
+        if (!audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kTitleMusic, true);
+        toggle->setTag(1);
+        data->setGlobalValue("msc", 1);
+    }
+}
+
+std::string MenuScene::manualText(int language) {
+    if (language == 0) return "[move] A|D\n[enter] W\n[talk] E\n[check] Q\n[run] SPACE+A|D";
+    if (language == 1) return "[移动] 摇杆左右\n[进门] 摇杆向上";
+    return "";
+}
+
+std::string MenuScene::infoText(int language) {
+    if (language == 0) {
+        return "[story] Written for this game by the duskfall team\n"
+               "[music] Composed and synthesised with sox by the duskfall team\n"
+               "[other] Pictures drawn by our own generators; font Droid Sans Fallback\n"
+               "[engine] duskfall's own 2D engine on SDL2";
+    }
+    if (language == 1) {
+        return "[故事] 暮落开发组原创\n"
+               "[音乐] 暮落开发组以 sox 谱写合成\n"
+               "[其他] 图片由自制生成程序绘制；字体 Droid Sans Fallback\n"
+               "[引擎] 暮落自研二维引擎，基于 SDL2\n"
+               "[讨论群] 项目议题板";
+    }
+    return "";
+}
+
+void MenuScene::initManualLayer() {
+    Layer* layer = menuLayers[3];
+    addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
+    Node* label = panelLabel(manualText(DataManager::getInstance()->getCurLanguage()));
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setPosition(0.28f * H, 0.5f * H);
+    layer->addChild(label, 0, "manual");
+    layer->setPositionY(-H);
+}
+
+void MenuScene::initInfoLayer() {
+    Layer* layer = menuLayers[4];
+    addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
+    Node* label = panelLabel(infoText(DataManager::getInstance()->getCurLanguage()));
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setPosition(0.28f * H, 0.5f * H);
+    layer->addChild(label, 0, "info");
+    layer->setPositionY(-H);
+}

@@ -1,0 +1,60 @@
+// The evidence library: a strip of the items the player holds, their names and descriptions,
+// and the controls to show one in the next conversation or to throw one away.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/files/DataValue.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Button;
+class Label;
+class ListView;
+class Widget;
+}  // namespace engine
+
+class StuffLibrary : public engine::Layer {
+public:
+    ENGINE_CREATE_FUNC(StuffLibrary)
+    ~StuffLibrary() override;
+    bool setUp() override;
+
+    /// The id of the item the player chose to show; "" for none.
+    static std::string showStuff;
+
+    /// One list entry: a layout named by the id holding the item's picture button.
+    static engine::Widget* makeEntry(const std::string& id, float visibleHeight);
+    /// Appends the entries of the held items in display order.
+    void fillList();
+    /// Widens the list's scrollable content for the number of ids the slot holds.
+    void updateInnerWidth();
+
+    void selectedItemEvent(engine::Ref* sender, int type);
+    void showText(const engine::DataList& texts);
+
+    float W = 0, H = 0, ox = 0, oy = 0;
+    bool closeRequested = false;
+    engine::DataMap detailTexts;
+    std::string selectedStuff;
+    engine::Node* hintNode = nullptr;
+    engine::Node* detailNode = nullptr;
+    /// Kept for the library's whole life, attached only while it asks.
+    engine::RefPtr<engine::Node> tossNode;
+    engine::Label* nameLabel = nullptr;
+    engine::Label* descriptionLabel = nullptr;
+    engine::Button* showButton = nullptr;
+    engine::Button* tossButton = nullptr;
+
+protected:
+    StuffLibrary() = default;
+
+private:
+    engine::ListView* list() const;
+    void onShow();
+    void onToss();
+    void onConfirm();
+    void onCancel();
+    engine::Button* makeButton(const std::string& title, const engine::Vec2& position);
+};

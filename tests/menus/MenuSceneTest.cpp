@@ -1,0 +1,213 @@
+// The title menu on the shipped assets with a fresh save folder: first start, music on and off,
+// loading and deleting slots, the panels sliding, and buttons that need the touch to end on them.
+#include <gtest/gtest.h>
+
+#include "app/SceneManager.h"
+#include "data/DataManager.h"
+#include "data/TempDir.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TouchGeometry.h"
+#include "menus/MenuScene.h"
+#include "story/RegularScene.h"
+
+using namespace engine;
+
+namespace {
+
+class MenuSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files()->setAssetsRoot(DUSKFALL_SOURCE_DIR "/assets");
+        files()->setWritablePath(save_.path());
+        DataManager::destroyInstance();
+        SceneManager::curScene.clear();
+        SceneManager::curScenePath.clear();
+        RegularScene::heroPositionX = 0;
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        DataManager::destroyInstance();
+        files()->setWritablePath("");
+    }
+    static FileUtils* files() { return FileUtils::getInstance(); }
+    static Director* director() { return Director::getInstance(); }
+    static Audio* audio() { return director()->getAudio(); }
+
+    /// Global values as a player who chose a language earlier would have them.
+    void storeGlobals(int language, int music) {
+        DataMap globals;
+        globals["lau"] = 1;
+        globals["lan"] = language;
+        globals["msc"] = music;
+        ASSERT_TRUE(files()->writeValueMapToFile(globals, save_ / "global_value.xml"));
+    }
+    /// Builds the title menu the way start-up does and lets it settle.
+    MenuScene* start() {
+        SceneManager::getInstance()->changeScene(SceneManager::en_MenuScene);
+        auto* menu = dynamic_cast<MenuScene*>(director()->getRunningScene());
+        frame();
+        return menu;
+    }
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) director()->stepLogic(1.0f / 60);
+    }
+    static Vec2 centre(const Node* node) {
+        const Rect r = TouchGeometry::worldRect(node);
+        return Vec2(r.getMidX(), r.getMidY());
+    }
+    void tap(const Node* node) {
+        const Vec2 p = centre(node);
+        director()->getEventDispatcher()->touchBegan(p);
+        director()->getEventDispatcher()->touchEnded(p);
+    }
+    /// Opens a panel with its button and waits for the slide to end.
+    void open(MenuScene* menu, int button) {
+        tap(menu->menuButtons[button]);
+        frame(30);
+    }
+    static MenuItem* slot(MenuScene* menu, int tag) {
+        for (MenuItem* item : menu->dataMenu->getItems())
+            if (item->getTag() == tag) return item;
+        return nullptr;
+    }
+    std::string text(const std::string& key) {
+        DataMap ui = DataManager::getInstance()->getUIText();
+        return ui[key].asString();
+    }
+
+    TempDir save_;
+};
+
+TEST_F(MenuSceneTest, FirstStartWithNoSavesIsInChineseWithEmptySlotsAndTitleMusic) {
+    MenuScene* menu = start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getCurLanguage(), 1);
+    EXPECT_EQ(menu->loadMode, 1);
+    ASSERT_FALSE(text("data0_1").empty());
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(slot(menu, n)->getTitle(), text("data0_1")) << n;
+    EXPECT_EQ(slot(menu, MenuScene::kModeToggleTag)->getTitle(), text("data1_0"));
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio()->getCurrentMusic(), "music/a.mp3");
+    EXPECT_EQ(menu->menuButtons[0]->getTitleText(), "进入\n侦查");
+    EXPECT_EQ(menu->menuButtons[4]->getTitleText(), "退出");
+}
+
+TEST_F(MenuSceneTest, MusicOffAtStartStopsWhatPlays) {
+    storeGlobals(0, 0);
+    audio()->playBackgroundMusic("music/c.mp3", true);  // left playing by a story scene
+    MenuScene* menu = start();
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(menu->menuButtons[0]->getTitleText(), "start");
+}
+
+TEST_F(MenuSceneTest, TheMusicToggleSwitchesLabelMusicAndStoredValue) {
+    storeGlobals(0, 0);
+    MenuScene* menu = start();
+    open(menu, 1);
+    auto* toggle = dynamic_cast<MenuItemToggle*>(menu->optionMenu->getItems().at(0));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getTitle(), text("msc0"));
+    EXPECT_EQ(toggle->getTag(), 0);
+
+    tap(toggle);
+    EXPECT_EQ(toggle->getTitle(), text("msc1"));
+    EXPECT_EQ(toggle->getTag(), 1);
+    EXPECT_EQ(audio()->getCurrentMusic(), "music/a.mp3");
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(files()->getValueMapFromFile(save_ / "global_value.xml")["msc"].asInt(), 1) << "stored at once";
+
+    tap(toggle);
+    EXPECT_EQ(toggle->getTitle(), text("msc0"));
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(files()->getValueMapFromFile(save_ / "global_value.xml")["msc"].asInt(), 0);
+}
+
+TEST_F(MenuSceneTest, LoadingAnEmptySlotStartsThereAndTheNextMenuShowsItUsed) {
+    MenuScene* menu = start();
+    open(menu, 0);
+    tap(slot(menu, 3));
+    EXPECT_EQ(DataManager::curData, 3);
+    EXPECT_TRUE(save_.has("independent_value_3.xml"));
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying()) << "loading stops the title music";
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0.2f * menu->W);
+    EXPECT_EQ(SceneManager::curScene,
+              DataManager::getInstance()->getIndependentStringValue("basic", "scene"));
+    EXPECT_EQ(SceneManager::curScenePath,
+              DataManager::getInstance()->getIndependentStringValue("basic", "path"));
+    EXPECT_FALSE(SceneManager::curScenePath.empty());
+
+    director()->reset();
+    MenuScene* again = start();
+    EXPECT_EQ(slot(again, 3)->getTitle(), text("data0_0") + "3");
+    EXPECT_EQ(slot(again, 2)->getTitle(), text("data0_1"));
+}
+
+TEST_F(MenuSceneTest, DeleteModeRemovesASlotAndLoadModeComesBack) {
+    DataManager::getInstance()->setCurData(2);
+    DataManager::getInstance()->getIndependentValueFromFile();  // slot 2 in use
+    ASSERT_TRUE(save_.has("independent_value_2.xml"));
+    MenuScene* menu = start();
+    open(menu, 0);
+    ASSERT_EQ(slot(menu, 2)->getTitle(), text("data0_0") + "2");
+
+    MenuItem* mode = slot(menu, MenuScene::kModeToggleTag);
+    tap(mode);
+    EXPECT_EQ(menu->loadMode, 0);
+    EXPECT_EQ(mode->getTitle(), text("data1_1"));
+    tap(slot(menu, 2));
+    EXPECT_FALSE(save_.has("independent_value_2.xml"));
+    EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_1"));
+    tap(slot(menu, 5));  // deleting an empty slot is harmless
+    EXPECT_EQ(slot(menu, 5)->getTitle(), text("data0_1"));
+
+    tap(mode);
+    EXPECT_EQ(menu->loadMode, 1);
+    EXPECT_EQ(mode->getTitle(), text("data1_0"));
+    tap(slot(menu, 2));
+    EXPECT_EQ(DataManager::curData, 2);
+    EXPECT_TRUE(save_.has("independent_value_2.xml")) << "a new game in slot 2";
+}
+
+TEST_F(MenuSceneTest, PanelsSlideUpAndTheReturnButtonOnlyActsWhileOneIsShown) {
+    MenuScene* menu = start();
+    const float H = menu->H;
+    EXPECT_FALSE(menu->returnButton->isVisible());
+    EXPECT_FALSE(menu->returnButton->isTouchEnabled());
+    for (int i = 1; i < MenuScene::kLayerCount; ++i) EXPECT_FLOAT_EQ(menu->menuLayers[i]->getPositionY(), -H);
+
+    open(menu, 1);  // setting
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), H);
+    EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), 0);
+    EXPECT_TRUE(menu->returnButton->isVisible());
+    tap(menu->returnButton);
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), H) << "leaves through the top";
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
+    EXPECT_FALSE(menu->returnButton->isVisible());
+
+    open(menu, 2);  // manual
+    EXPECT_FLOAT_EQ(menu->menuLayers[3]->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), H) << "a panel that left stays above";
+    ASSERT_NE(menu->menuLayers[3]->getChildByName("manual"), nullptr);
+}
+
+TEST_F(MenuSceneTest, ExitActsOnlyWhenTheTouchEndsOnIt) {
+    MenuScene* menu = start();
+    EventDispatcher* input = director()->getEventDispatcher();
+    input->touchBegan(centre(menu->menuButtons[4]));
+    input->touchMoved(Vec2(900, 500));
+    input->touchEnded(Vec2(900, 500));
+    EXPECT_FALSE(director()->isEndRequested());
+    tap(menu->menuButtons[4]);
+    EXPECT_TRUE(director()->isEndRequested());
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Automation: the controls a player can see, tap-text, the JSON dump, and recording input so it
+// replays to the same touches.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/ControlFinder.h"
+#include "engine/automation/InputRecorder.h"
+#include "engine/automation/ReplayRunner.h"
+#include "engine/automation/StateDump.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/InputRelay.h"
+#include "support/HeadlessTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A minimal touchable control: a titled rectangle that logs the touches it takes.
+class FakeButton : public Node {
+public:
+    static FakeButton* create(const std::string& title, const Rect& rect, std::vector<std::string>* log) {
+        FakeButton* b = createObject<FakeButton>();
+        b->title_ = title;
+        b->log_ = log;
+        b->setAnchorPoint(Vec2(0, 0));
+        b->setPosition(rect.origin);
+        b->setContentSize(rect.size);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [b](Touch* t, Event*) {
+            if (!b->enabled_ || !b->isVisibleInTree()) return false;
+            Vec2 p = b->convertToNodeSpace(t->getLocation());
+            if (!Rect(0, 0, b->getContentSize().width, b->getContentSize().height).containsPoint(p)) return false;
+            b->note("began", t->getLocation());
+            return true;
+        };
+        listener->onTouchEnded = [b](Touch* t, Event*) { b->note("ended", t->getLocation()); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, b);
+        return b;
+    }
+    bool describeControl(ControlInfo& info) const override {
+        info.kind = "button";
+        info.title = title_;
+        info.enabled = enabled_;
+        Vec2 a = convertToWorldSpace(Vec2(0, 0));
+        Vec2 b = convertToWorldSpace(Vec2(getContentSize().width, getContentSize().height));
+        info.rect = Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+        return true;
+    }
+    bool enabled_ = true;
+
+private:
+    void note(const char* what, const Vec2& p) {
+        std::ostringstream s;
+        s << title_ << " " << what << " " << p.x << " " << p.y;
+        log_->push_back(s.str());
+    }
+    std::string title_;
+    std::vector<std::string>* log_ = nullptr;
+};
+
+class AutomationTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Scene* scene = Scene::create();
+        scene->setName("title");
+        start_ = FakeButton::create("Start", Rect(400, 300, 160, 60), &log_);
+        scene->addChild(start_);
+        Node* hiddenPanel = Node::create();
+        hiddenPanel->setVisible(false);
+        hiddenPanel->addChild(FakeButton::create("Hidden", Rect(400, 100, 160, 60), &log_));
+        scene->addChild(hiddenPanel);
+        // Panels wait one screen height below the screen before they slide in.
+        scene->addChild(FakeButton::create("Parked", Rect(400, -440, 160, 60), &log_));
+        disabled_ = FakeButton::create("Load", Rect(100, 100, 100, 50), &log_);
+        disabled_->enabled_ = false;
+        scene->addChild(disabled_);
+        scene->addChild(FakeButton::create("继续", Rect(700, 50, 120, 50), &log_));
+        show(scene);
+        runFrames(1);
+    }
+    void TearDown() override {
+        StateDump::removeSection("story");
+        StateDump::removeSection("scene");
+        HeadlessTest::TearDown();
+    }
+    std::vector<std::string> log_;
+    FakeButton* start_ = nullptr;
+    FakeButton* disabled_ = nullptr;
+};
+
+TEST_F(AutomationTest, OnlyControlsAPlayerCanSeeAreListed) {
+    std::vector<ControlInfo> controls = ControlFinder::visibleControls(director()->getRunningScene(), Size(960, 540));
+    std::vector<std::string> titles;
+    for (const auto& c : controls) titles.push_back(c.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Start", "Load", "继续"}));
+    EXPECT_EQ(controls[0].rect, Rect(400, 300, 160, 60));
+    EXPECT_FALSE(controls[1].enabled);
+}
+
+TEST_F(AutomationTest, TapTextTouchesTheCentreOfTheEnabledControl) {
+    ReplayRunner runner({{0, ReplayAction::Kind::TAP_TEXT, Vec2(), "Start", true, 1},
+                         {0, ReplayAction::Kind::TAP_TEXT, Vec2(), "继续", true, 2}},
+                        "r.txt");
+    ASSERT_TRUE(runner.applyFrame(0)) << runner.getFailure();
+    EXPECT_EQ(log_, (std::vector<std::string>{"Start began 480 330", "Start ended 480 330", "继续 began 760 75",
+                                              "继续 ended 760 75"}));
+    EXPECT_TRUE(runner.isFinished());
+}
+
+TEST_F(AutomationTest, TapTextOnAMissingOrDisabledControlFailsTheRun) {
+    for (const char* title : {"Load", "Hidden", "Parked", "Nothing"}) {
+        ReplayRunner runner({{12, ReplayAction::Kind::TAP_TEXT, Vec2(), title, true, 4}}, "r.txt");
+        bool quiet = setLogQuiet(true);
+        EXPECT_FALSE(runner.applyFrame(12)) << title;
+        setLogQuiet(quiet);
+        EXPECT_TRUE(runner.hasFailed());
+        EXPECT_EQ(runner.getFailure().rfind("r.txt:4: ", 0), 0u) << runner.getFailure();
+        EXPECT_NE(runner.getFailure().find(title), std::string::npos);
+    }
+    EXPECT_TRUE(log_.empty()) << "nothing was touched";
+}
+
+TEST_F(AutomationTest, ActionsWaitForTheirFrame) {
+    ReplayRunner runner({{2, ReplayAction::Kind::TAP, Vec2(410, 310), "", true, 1},
+                         {5, ReplayAction::Kind::DOWN, Vec2(420, 320), "", true, 2},
+                         {6, ReplayAction::Kind::UP, Vec2(10, 10), "", true, 3}},
+                        "r.txt");
+    for (unsigned int frame = 0; frame < 5; ++frame) ASSERT_TRUE(runner.applyFrame(frame));
+    EXPECT_EQ(log_.size(), 2u);
+    ASSERT_TRUE(runner.applyFrame(5));
+    EXPECT_EQ(log_.back(), "Start began 420 320");
+    ASSERT_TRUE(runner.applyFrame(6));
+    EXPECT_EQ(log_.back(), "Start ended 10 10") << "moved, ended go to the claimer";
+    EXPECT_EQ(runner.getLastFrame(), 6u);
+}
+
+TEST_F(AutomationTest, DumpHasFrameSceneMusicControlsAndGameSections) {
+    audio().playBackgroundMusic("img/menu.png");  // any shipped file plays in the recorder
+    nlohmann::json dump = StateDump::build(42);
+    EXPECT_EQ(dump["frame"], 42);
+    EXPECT_EQ(dump["scene"], "title");
+    EXPECT_EQ(dump["music"], "img/menu.png");
+    EXPECT_EQ(dump["music_playing"], true);
+    ASSERT_EQ(dump["controls"].size(), 3u);
+    EXPECT_EQ(dump["controls"][0]["title"], "Start");
+    EXPECT_EQ(dump["controls"][0]["kind"], "button");
+    EXPECT_EQ(dump["controls"][0]["rect"]["x"], 400);
+    EXPECT_EQ(dump["controls"][0]["rect"]["height"], 60);
+    EXPECT_EQ(dump["controls"][1]["enabled"], false);
+
+    StateDump::setSection("story", [] { return nlohmann::json{{"case", 1}}; });
+    StateDump::setSection("scene", [] { return nlohmann::json(0); });
+    dump = StateDump::build(43);
+    EXPECT_EQ(dump["story"]["case"], 1);
+    EXPECT_EQ(dump["scene"], 0) << "the game names its own scene kind";
+
+    const std::string path = writablePath() + "state.json";
+    ASSERT_TRUE(StateDump::write(path, 44));
+    std::ifstream in(path);
+    nlohmann::json back = nlohmann::json::parse(in);
+    EXPECT_EQ(back["frame"], 44);
+}
+
+TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {
+    const std::string path = writablePath() + "run.txt";
+    unsigned int frame = 3;
+    {
+        InputRecorder recorder(path, [&] { return frame; });
+        ASSERT_TRUE(recorder.isOpen());
+        InputRelay::touchDown(Vec2(401.25f, 310.5f));
+        frame = 4;
+        InputRelay::touchMove(Vec2(402.125f, 311));
+        InputRelay::touchUp(Vec2(402.125f, 311));
+        InputRelay::keyDown("space");
+        frame = 9;
+        InputRelay::keyUp("space");
+    }
+    const std::vector<std::string> played = log_;
+    ASSERT_EQ(played.size(), 2u);
+    InputRelay::touchDown(Vec2(1, 1));  // the recorder is gone: nothing more is written
+    InputRelay::touchUp(Vec2(1, 1));
+
+    std::vector<ReplayAction> actions;
+    std::string error;
+    ASSERT_TRUE(ReplayScript::load(path, &actions, &error)) << error;
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[0].frame, 3u);
+    EXPECT_EQ(actions[1].frame, 4u);
+    EXPECT_EQ(actions[3].text, "space");
+    EXPECT_EQ(actions[4].frame, 9u);
+    EXPECT_FALSE(actions[4].keyDown);
+
+    log_.clear();
+    ReplayRunner runner(actions, path);
+    for (unsigned int f = 0; f < 10; ++f) ASSERT_TRUE(runner.applyFrame(f));
+    EXPECT_EQ(log_, played);
+}
+
+TEST_F(AutomationTest, ScreenshotAndDumpActionsWriteTheirFiles) {
+    const std::string shot = writablePath() + "a.png", state = writablePath() + "a.json";
+    ReplayRunner runner({{1, ReplayAction::Kind::SCREENSHOT, Vec2(), shot, true, 1},
+                         {1, ReplayAction::Kind::DUMP, Vec2(), state, true, 2}},
+                        "r.txt");
+    ASSERT_TRUE(runner.applyFrame(1)) << runner.getFailure();
+    EXPECT_TRUE(std::ifstream(shot).good());
+    EXPECT_TRUE(std::ifstream(state).good());
+    ReplayRunner bad({{1, ReplayAction::Kind::SCREENSHOT, Vec2(), "/nonexistent/dir/x.png", true, 7}}, "r.txt");
+    bool quiet = setLogQuiet(true);
+    EXPECT_FALSE(bad.applyFrame(1));
+    setLogQuiet(quiet);
+    EXPECT_EQ(bad.getFailure().rfind("r.txt:7: ", 0), 0u);
+}
+
+}  // namespace

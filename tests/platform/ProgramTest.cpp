@@ -1,0 +1,94 @@
+// The duskfall program as a tester runs it: headless with screenshots, dumps, replays, the
+// language option and the exit statuses for mistakes.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/TempDir.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+Result run(const std::string& args) {
+    std::string command = std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " + DUSKFALL_SOURCE_DIR +
+                          "/assets " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(Program, HeadlessRunWritesScreenshotDumpAndLanguage) {
+    TempDir dir;
+    Result r = run("--headless --frames 3 --seed 5 --size 640x360 --language en --save-dir " + dir.path() +
+                   " --screenshot " + (dir / "shot.png") + " --dump " + (dir / "state.json"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    SDL_Surface* shot = IMG_Load((dir / "shot.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 360);
+    SDL_FreeSurface(shot);
+    nlohmann::json state = nlohmann::json::parse(dir.read("state.json"));
+    EXPECT_EQ(state["frame"], 3);
+    EXPECT_TRUE(state.contains("controls"));
+    EXPECT_TRUE(state.contains("music"));
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    engine::DataMap globals = engine::FileUtils::getInstance()->getValueMapFromFile(dir / "global_value.xml");
+    EXPECT_EQ(engine::lookup(globals, "lau").asInt(), 1);
+    EXPECT_EQ(engine::lookup(globals, "lan").getType(), engine::DataValue::Type::INTEGER);
+    EXPECT_EQ(engine::lookup(globals, "lan").asInt(), 0);
+}
+
+TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
+    TempDir dir;
+    dir.put("run.txt", "# two touches\n2 tap 100 100\n9 dump -\n");
+    Result r = run("--headless --save-dir " + dir.path() + " --replay " + (dir / "run.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    size_t brace = r.out.find('{');
+    ASSERT_NE(brace, std::string::npos) << r.out;
+    nlohmann::json state = nlohmann::json::parse(r.out.substr(brace, r.out.rfind('}') - brace + 1));
+    EXPECT_EQ(state["frame"], 9);
+}
+
+TEST(Program, MistakesExitWithStatusTwoOrOne) {
+    TempDir dir;
+    dir.put("bad.txt", "0 tap 1 2\n1 wiggle\n");
+    dir.put("missing.txt", "1 tap-text No such button\n");
+    const struct {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"--bogus", 2, "usage: duskfall"},
+        {"--frames many", 2, "--frames"},
+        {"--headless --replay " + (dir / "bad.txt"), 2, dir / "bad.txt" + ":2: unknown action \"wiggle\""},
+        {"--headless --replay " + (dir / "nothing.txt"), 2, "cannot read the replay file"},
+        {"--headless --save-dir " + dir.path() + " --replay " + (dir / "missing.txt"), 1, "No such button"},
+        {"--help", 0, "--screenshot FILE"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+}  // namespace

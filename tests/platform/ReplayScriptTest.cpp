@@ -1,0 +1,106 @@
+// The replay file grammar: what each action reads as, the errors with their line numbers, and
+// recordings reading back as written.
+#include <gtest/gtest.h>
+
+#include "engine/automation/ReplayScript.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ReplayScript, ReadsEveryAction) {
+    const std::string text =
+        "# a comment, then a blank line\n"
+        "\n"
+        "0 tap 480 270\n"
+        "  3 down 10.5 -2\n"
+        "3 move 20 30\n"
+        "4 up 20 30\n"
+        "10 key space down\n"
+        "11 key a up\n"
+        "12 tap-text Start the game\n"
+        "12 screenshot out/shot 1.png\n"
+        "20 dump -\r\n";
+    std::vector<ReplayAction> a;
+    std::string error;
+    ASSERT_TRUE(ReplayScript::parse(text, "run.txt", &a, &error)) << error;
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_EQ(a[0].kind, ReplayAction::Kind::TAP);
+    EXPECT_EQ(a[0].point, Vec2(480, 270));
+    EXPECT_EQ(a[0].line, 3);
+    EXPECT_EQ(a[1].kind, ReplayAction::Kind::DOWN);
+    EXPECT_EQ(a[1].frame, 3u);
+    EXPECT_EQ(a[1].point, Vec2(10.5f, -2));
+    EXPECT_EQ(a[2].kind, ReplayAction::Kind::MOVE);
+    EXPECT_EQ(a[3].kind, ReplayAction::Kind::UP);
+    EXPECT_EQ(a[4].kind, ReplayAction::Kind::KEY);
+    EXPECT_EQ(a[4].text, "space");
+    EXPECT_TRUE(a[4].keyDown);
+    EXPECT_FALSE(a[5].keyDown);
+    EXPECT_EQ(a[6].kind, ReplayAction::Kind::TAP_TEXT);
+    EXPECT_EQ(a[6].text, "Start the game") << "the title is the rest of the line";
+    EXPECT_EQ(a[7].kind, ReplayAction::Kind::SCREENSHOT);
+    EXPECT_EQ(a[7].text, "out/shot 1.png");
+    EXPECT_EQ(a[8].kind, ReplayAction::Kind::DUMP);
+    EXPECT_EQ(a[8].text, "-");
+    EXPECT_EQ(a[8].frame, 20u);
+}
+
+TEST(ReplayScript, MalformedLinesNameTheFileLineAndReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0 tap 1 2\nx tap 1 2\n", "f.txt:2: frame \"x\" is not a frame number"},
+        {"-1 tap 1 2\n", "f.txt:1: frame \"-1\" is not a frame number"},
+        {"5\n", "f.txt:1: no action after the frame number"},
+        {"5 jump 1 2\n", "f.txt:1: unknown action \"jump\""},
+        {"5 tap 1\n", "f.txt:1: tap needs two numbers X Y"},
+        {"5 move one 2\n", "f.txt:1: move needs two numbers X Y"},
+        {"5 down 1 2 3\n", "f.txt:1: unexpected \"3\" after down X Y"},
+        {"5 key\n", "f.txt:1: key needs a key name"},
+        {"5 key a pressed\n", "f.txt:1: key needs \"down\" or \"up\" after the name"},
+        {"5 tap-text\n", "f.txt:1: tap-text needs a title"},
+        {"5 screenshot\n", "f.txt:1: screenshot needs a file"},
+        {"# ok\n9 tap 1 2\n3 tap 1 2\n", "f.txt:3: frame 3 comes after frame 9"},
+        {"5 tap nan 2\n", "f.txt:1: tap needs two numbers X Y"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ReplayAction> a;
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.text, "f.txt", &a, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(a.empty());
+    }
+}
+
+TEST(ReplayScript, MissingFileIsAnError) {
+    std::vector<ReplayAction> a;
+    std::string error;
+    EXPECT_FALSE(ReplayScript::load("/nonexistent/replay.txt", &a, &error));
+    EXPECT_NE(error.find("/nonexistent/replay.txt"), std::string::npos);
+}
+
+TEST(ReplayScript, FormattedActionsReadBackTheSame) {
+    std::vector<ReplayAction> original(5);
+    original[0] = {7, ReplayAction::Kind::DOWN, Vec2(123.456789f, 0.1f), "", true, 0};
+    original[1] = {8, ReplayAction::Kind::MOVE, Vec2(-3.25f, 539.999f), "", true, 0};
+    original[2] = {9, ReplayAction::Kind::UP, Vec2(1e-3f, 2), "", true, 0};
+    original[3] = {9, ReplayAction::Kind::KEY, Vec2(), "escape", false, 0};
+    original[4] = {30, ReplayAction::Kind::TAP_TEXT, Vec2(), "继续", true, 0};
+    std::string text;
+    for (const auto& a : original) text += ReplayScript::format(a) + "\n";
+    std::vector<ReplayAction> back;
+    std::string error;
+    ASSERT_TRUE(ReplayScript::parse(text, "rec", &back, &error)) << error;
+    ASSERT_EQ(back.size(), original.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].frame, original[i].frame);
+        EXPECT_EQ(back[i].kind, original[i].kind);
+        EXPECT_EQ(back[i].point, original[i].point) << "coordinates must survive exactly: " << text;
+        EXPECT_EQ(back[i].text, original[i].text);
+        EXPECT_EQ(back[i].keyDown, original[i].keyDown);
+    }
+}
+
+}  // namespace

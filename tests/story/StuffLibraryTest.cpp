@@ -1,0 +1,121 @@
+// The evidence library: entries in display order and by count, selecting, showing, discarding
+// with confirmation, and the scrollable width.
+#include "StoryFixture.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "widgets/StuffLibrary.h"
+
+namespace {
+
+class StuffLibraryTest : public StoryFixture {
+protected:
+    void SetUp() override {
+        StoryFixture::SetUp();
+        data = startData(0);
+        StuffLibrary::showStuff = "leftover";
+        scene = runPlainScene();
+    }
+    StuffLibrary* build() {
+        StuffLibrary* library = StuffLibrary::create();
+        scene->addChild(library);
+        return library;
+    }
+    static engine::ListView* list(StuffLibrary* library) {
+        return library->getChildByName<engine::ListView>("stuff_list");
+    }
+    static std::vector<std::string> names(StuffLibrary* library) {
+        std::vector<std::string> out;
+        for (engine::Widget* item : list(library)->getItems()) out.push_back(item->getName());
+        return out;
+    }
+    /// Selects entry `index` as a released tap on it would.
+    void select(StuffLibrary* library, int index) { tapNode(list(library)->getItem(index)); }
+    DataManager* data = nullptr;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(StuffLibraryTest, ListsHeldItemsInDisplayOrderOncePerPiece) {
+    data->setIndependentValue("stuff", "knife", 2);
+    data->setIndependentValue("stuff", "badge", 1);
+    data->setIndependentValue("stuff", "unlisted", 3);
+    data->setIndependentValue("stuff", "spent", 0);
+    StuffLibrary* library = build();
+    EXPECT_EQ(StuffLibrary::showStuff, "") << "a new library shows nothing";
+    EXPECT_EQ(names(library), (std::vector<std::string>{"badge", "knife", "knife"}));
+    // Four ids in the section, whatever their numbers.
+    const float H = 540;
+    EXPECT_FLOAT_EQ(list(library)->getInnerContainerSize().width, 0.2f * H * 4 + 0.02f * H * 3);
+    EXPECT_TRUE(library->hintNode->isVisible());
+    EXPECT_FALSE(library->detailNode->isVisible());
+}
+
+TEST_F(StuffLibraryTest, EmptySectionGivesAnEmptyListOfNoWidth) {
+    StuffLibrary* library = build();
+    EXPECT_TRUE(names(library).empty());
+    EXPECT_FLOAT_EQ(list(library)->getInnerContainerSize().width, 0);
+}
+
+TEST_F(StuffLibraryTest, SelectingShowsNameAndDescriptionWithLineBreaks) {
+    data->setIndependentValue("stuff", "knife", 1);
+    StuffLibrary* library = build();
+    frames(1);
+    select(library, 0);
+    EXPECT_EQ(library->selectedStuff, "knife");
+    EXPECT_FALSE(library->hintNode->isVisible());
+    EXPECT_TRUE(library->detailNode->isVisible());
+    EXPECT_EQ(library->nameLabel->getString(), "Knife");
+    EXPECT_EQ(library->descriptionLabel->getString(), "A kitchen knife.\nSharp.");
+    library->showText({"Two", "one\\two\\three"});
+    EXPECT_EQ(library->descriptionLabel->getString(), "one\ntwo\nthree");
+}
+
+TEST_F(StuffLibraryTest, ShowChoosesTheItemAndAsksToClose) {
+    data->setIndependentValue("stuff", "badge", 1);
+    StuffLibrary* library = build();
+    frames(1);
+    select(library, 0);
+    tapNode(library->showButton);
+    EXPECT_EQ(StuffLibrary::showStuff, "badge");
+    EXPECT_TRUE(library->closeRequested);
+}
+
+TEST_F(StuffLibraryTest, DiscardAsksThenRemovesOnePieceAndWritesTheSlot) {
+    data->setIndependentValue("stuff", "knife", 2);
+    data->setIndependentValue("stuff", "badge", 1);
+    StuffLibrary* library = build();
+    frames(1);
+    select(library, 2);  // the second knife
+    tapNode(library->tossButton);
+    ASSERT_EQ(library->tossNode->getParent(), library);
+    EXPECT_FALSE(library->showButton->isEnabled());
+    EXPECT_FALSE(library->tossButton->isEnabled());
+
+    // Cancel changes nothing but the buttons.
+    auto* buttons = &library->tossNode->getChildren();
+    engine::Button* confirm = nullptr;
+    engine::Button* cancel = nullptr;
+    for (engine::Node* child : *buttons) {
+        if (auto* button = dynamic_cast<engine::Button*>(child)) (confirm ? cancel : confirm) = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    tapNode(cancel);
+    EXPECT_EQ(library->tossNode->getParent(), nullptr);
+    EXPECT_TRUE(library->showButton->isEnabled());
+    EXPECT_EQ(data->getIndependentValue("stuff", "knife"), 2);
+
+    tapNode(library->tossButton);
+    frames(1);
+    tapNode(confirm);
+    EXPECT_EQ(data->getIndependentValue("stuff", "knife"), 1);
+    const engine::DataMap file =
+        engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + "independent_value_1.xml");
+    EXPECT_EQ(engine::lookup(engine::lookup(file, "stuff").asMap(), "knife").asInt(), 1);
+    EXPECT_EQ(names(library), (std::vector<std::string>{"badge", "knife"}));
+    EXPECT_TRUE(library->hintNode->isVisible());
+    EXPECT_FALSE(library->detailNode->isVisible());
+    EXPECT_EQ(library->tossNode->getParent(), nullptr);
+    EXPECT_TRUE(library->tossButton->isEnabled());
+}
+
+}  // namespace
