@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
@@ -178,6 +179,68 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
     splitForSoftware(ab, bc, ca, depth + 1);
 }
 
+bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
+                                   const int* indices, int indexCount) {
+    if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
+    // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
+    // follow x and y alone: the blitter draws that much faster than the triangle filler.
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    bool corners[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        bool left = v[i].x == x0, top = v[i].y == y0;
+        if (!left && v[i].x != x1) return false;
+        if (!top && v[i].y != y1) return false;
+        int corner = (top ? 0 : 2) + (left ? 0 : 1);
+        if (corners[corner]) return false;
+        corners[corner] = true;
+        (left ? uLeft : uRight) = v[i].u;
+        (top ? vTop : vBottom) = v[i].v;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom)) return false;
+    }
+    if (indices) {
+        // The two triangles must be the two halves of the rectangle, not one triangle twice.
+        std::set<int> used(indices, indices + 6);
+        if (used.size() != 4 || *used.begin() < 0 || *used.rbegin() > 3) return false;
+    }
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!sdlTexture) {
+        SDL_SetRenderDrawColor(renderer_, v[0].r, v[0].g, v[0].b, v[0].a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    int flip = SDL_FLIP_NONE;
+    if (uLeft > uRight) {
+        std::swap(uLeft, uRight);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (vTop > vBottom) {
+        std::swap(vTop, vBottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    const SDL_Rect src{int(std::lround(uLeft * tw)), int(std::lround(vTop * th)),
+                       int(std::lround((uRight - uLeft) * tw)), int(std::lround((vBottom - vTop) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    SDL_SetTextureColorMod(sdlTexture, v[0].r, v[0].g, v[0].b);
+    SDL_SetTextureAlphaMod(sdlTexture, v[0].a);
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    return true;
+}
+
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
@@ -185,6 +248,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     if (texture) {
         sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
         if (!sdlTexture) return;  // its renderer is gone
+    }
+    if (surface_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
+        trianglesDrawn_ += 2;
+        return;
     }
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {

@@ -60,6 +60,10 @@ private:
     static bool initLibraries();
     /// Longest screen extent, in pixels, of a textured triangle handed to the software rasteriser.
     static constexpr float kSoftwareTriangleSpan = 64;
+    /// Software targets: draws an axis-aligned, one-coloured quad with the blitter; false when the
+    /// triangles are anything else.
+    bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
+                         const int* indices, int indexCount);
     void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();

@@ -1,0 +1,171 @@
+// Story roles: their talk tags and reactions, and the per-frame steps of visitors and the
+// follower.
+#include "characters/RegularRole.h"
+
+#include "data/DataManager.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/files/FileUtils.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/skeleton/SkeletonFactory.h"
+
+namespace {
+
+// The "name" of the first entry without "conds" or whose "conds" hold; "" when none.
+std::string firstApplying(const engine::DataList& list) {
+    for (const engine::DataValue& value : list) {
+        const engine::DataMap& entry = value.asMap();
+        const engine::DataValue& conds = engine::lookup(entry, "conds");
+        if (conds.isNull() || DataManager::getInstance()->isConfirmed(conds.asList()))
+            return engine::lookup(entry, "name").asString();
+    }
+    return "";
+}
+
+}  // namespace
+
+RegularRole* RegularRole::create() {
+    auto* role = new RegularRole();
+    role->autorelease();
+    return role;
+}
+
+bool RegularRole::setUp() {
+    if (!characterFactory->hasArmatureData(profile.name)) loadSkeleton(profile.name);
+    initCharacter(profile.name, "steady");
+    addChild(display);
+    facingLeft = false;
+    scheduleUpdate();
+    return true;
+}
+
+std::string RegularRole::getTalkTag(const std::string& stuffId) {
+    if (!stuffId.empty()) return getReactList(stuffId);
+    return firstApplying(talkList);
+}
+
+std::string RegularRole::getReactList(const std::string& stuffId) {
+    std::string table = firstApplying(reactList);
+    if (table.empty()) return "";
+    engine::DataMap tables =
+        engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/reactList.xml");
+    const engine::DataMap& reactions = engine::lookup(tables, table).asMap();
+    const engine::DataValue& answer = engine::lookup(reactions, stuffId);
+    if (!answer.isNull()) return answer.asString();
+    return engine::lookup(reactions, "no_interest").asString();
+}
+
+void RegularRole::faceInstantly(bool left) {
+    if (left == facingLeft) return;
+    setOrientation(-1);
+}
+
+void RegularRole::walkBy(float dx) {
+    if (state != 1) {
+        state = 1;
+        switchAnimation("walk");
+    }
+    moveDisplayX(dx);
+}
+
+void RegularRole::walkFollowing(float dx) {
+    if (state != 1) {
+        state = 1;
+        switchAnimation("walk");
+    }
+    display->setPositionX(display->getPositionX() + dx);
+}
+
+void RegularRole::closeToLeader(bool stepLeft) {
+    faceInstantly(stepLeft);
+    walkBy(stepLeft ? -4.0f : 4.0f);
+}
+
+void RegularRole::stepFrame(float /*dt*/) {
+    if (!display) return;
+    if (kind == 1) {
+        stepVisitor();
+    } else if (kind == 2) {
+        stepFollower();
+    } else {
+        syncProfilePosition();
+    }
+}
+
+void RegularRole::stepVisitor() {
+    GeneralCharacter* p = leader ? leader->partner : nullptr;
+    if (!p) return;  // the content brings visitors in only beside a partner
+    const float d = p->profile.position.x - profile.position.x;
+    const float h = height;
+    if (entering) {
+        if ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4)) {
+            walkBy(p->facingLeft ? -3.0f : 3.0f);
+        } else {
+            if (state != 0) {
+                state = 0;
+                switchAnimation("steady");
+            }
+            entering = false;
+        }
+    } else if (leaving) {
+        if (p->facingLeft && d > -h / 2) {
+            faceInstantly(false);
+            walkBy(3.0f);
+        } else if (!p->facingLeft && d < h / 2) {
+            faceInstantly(true);
+            walkBy(-3.0f);
+        } else {
+            leaving = false;
+            unscheduleUpdate();
+            disposeCharacter();
+            // Gone for good; the node may be freed by this removal, so nothing may follow.
+            removeFromParent(true);
+        }
+    }
+}
+
+void RegularRole::stepFollower() {
+    syncProfilePosition();
+    if (profile.position != lastPosition) unsettled = true;
+    lastPosition = profile.position;
+    GeneralCharacter* l = leader;
+    if (!l) return;
+    const float h = height;
+
+    if (engaged && unsettled && l->partner != this) {
+        // Take the place a quarter of our height behind the leader.
+        const float e = l->facingLeft ? profile.position.x - l->profile.position.x
+                                      : l->profile.position.x - profile.position.x;
+        const bool awayIsLeft = !l->facingLeft;  // behind a leader facing right is to the left
+        if (e < h / 4 - 4) {
+            closeToLeader(awayIsLeft);
+        } else if (e > h / 4 + 4) {
+            closeToLeader(!awayIsLeft);
+        } else {
+            if (facingLeft != l->facingLeft && !turning) {
+                turning = true;
+                characterRunAction(
+                    engine::Sequence::create({engine::ScaleBy::create(0.2f, -1.0f, 1.0f),
+                                              engine::CallFunc::create([this] { turning = false; })}));
+                facingLeft = l->facingLeft;
+            }
+            display->fadeIn("steady", -1, 0, 0, "", engine::AnimationFadeOutMode::SAME_LAYER_AND_GROUP);
+            state = 0;
+            unsettled = false;
+        }
+        return;
+    }
+
+    const float dx = l->profile.position.x - profile.position.x;
+    const float w = l->display ? l->display->getBoundingBox().size.width : 0;
+    if (dx > w) {
+        if (!turning) faceInstantly(false);
+        walkFollowing(1.0f);
+    } else if (dx < -w) {
+        if (!turning) faceInstantly(true);
+        walkFollowing(-1.0f);
+    } else if (state != 0) {
+        state = 0;
+        switchAnimation("steady");
+    }
+}

@@ -1,0 +1,44 @@
+// A named story character: placed in a scene by its data, brought into a conversation by an
+// event (a visitor), or following the hero from scene to scene (the follower).
+#pragma once
+
+#include <string>
+
+#include "characters/GeneralCharacter.h"
+#include "engine/files/DataValue.h"
+
+class RegularRole : public GeneralCharacter {
+public:
+    /// Allocates a role; the creator fills it in and then calls setUp.
+    static RegularRole* create();
+
+    bool setUp() override;
+    void stepFrame(float dt) override;
+    std::string getTalkTag(const std::string& stuffId) override;
+    std::string getReactList(const std::string& stuffId) override;
+
+    /// One 4-unit step of the follower towards its place (instant turn, walk, move).
+    void closeToLeader(bool stepLeft);
+
+    int kind = 0;   // 0 placed, 1 visitor, 2 follower
+    int state = 0;  // 0 standing, 1 walking
+    engine::DataList talkList;
+    engine::DataList reactList;
+    GeneralCharacter* leader = nullptr;
+    engine::Vec3 lastPosition;
+    bool unsettled = false;
+    bool entering = false;
+    bool leaving = false;
+    bool turning = false;
+
+protected:
+    RegularRole() = default;
+
+private:
+    void faceInstantly(bool left);
+    void walkBy(float dx);
+    /// A following step: the position reaches the profile at the start of the next frame.
+    void walkFollowing(float dx);
+    void stepVisitor();
+    void stepFollower();
+};
