@@ -98,7 +98,7 @@ def render(name, hero_frac, close=False):
         for x, y, layer, flip in p["places"]:
             items.append(((layer - 2) if layer is not None else 2,
                           os.path.join(folder, p["name"] + ".png"), x * W, y * H, p["scale"], flip))
-    items.append((3, None, hero_x, 0.08 * H, 0.38, False))
+    items.append((3, None, hero_x, 0.08 * H, 0.42, False))
     for z, path, x, d, scale, flip in sorted(items, key=lambda i: i[0]):
         if path:
             upright(path, x, d, scale, flip)

@@ -1,6 +1,7 @@
 // The content checker on a small clean data set (fixtures/clean), on copies of it with one fault
 // each, and on the shipped assets.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,10 @@ std::string describe(const std::vector<ContentProblem>& problems) {
 class ContentCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("duskfall_check_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        // A fresh folder of our own: other checkouts may run these tests at the same time.
+        std::string pattern = (fs::temp_directory_path() / "duskfall_check_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -74,8 +74,8 @@ h speak
   en Then show me the workshop, Miss Xia.
   zh 那就请你带我去车间看看，夏同学。
 eg speak
-  en Gladly. It's the door on the right.
-  zh 好啊。就是右边那扇门。
+  en Gladly. It's the big gate of the hall.
+  zh 好啊。就是车间那扇大门。
 event_m:stop
 event_follower:xiameng
 event_d:c2_yard
@@ -349,8 +349,8 @@ h think
 
 === tip_next_c2_yard
 h think
-  en Investigate the workshop through the door on the right of the yard.
-  zh 从厂院右边的门进车间调查。
+  en Investigate the workshop, through the big gate of the hall.
+  zh 从厂房的大门进车间调查。
 
 === tip_now_c2_ledger
 h think
@@ -386,12 +386,12 @@ def build(s):
     market = s.areas["agora"]["scenes"]["market"]
 
     s.entry([C2, *at("police_station", 2), "event_c2_brief:0"], "c2_brief", 0.95, g="chief")
-    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 0.9, g="foreman")
+    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 1.35, g="foreman")
 
     office.person("chief", 0.95, [[C2, "event_c2_brief:1"]])
-    factory["yard"].person("foreman", 0.9, [[C2, "event_c2_yard:1"]])
-    market.person("baker", 0.9, [[]])
-    market.person("vendor", 1.7, [[]])
+    factory["yard"].person("foreman", 1.35, [[C2, "event_c2_yard:1"]])
+    market.person("baker", 2.1, [[]])       # at her bread stall
+    market.person("vendor", 0.5, [[]])      # at her vegetable stall
 
     s.talk("chief", [C2, "event_c1_printed:1"], "chief_c2_printed")
     s.talk("chief", [C2], "chief_c2")
