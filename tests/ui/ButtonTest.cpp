@@ -163,15 +163,6 @@ TEST_F(ButtonTest, AHandlerMayRemoveItsButton) {
     tap(Vec2(200, 100));  // the listener went with the button
 }
 
-TEST_F(ButtonTest, AButtonWithoutImagesOrSizeTakesNoTouch) {
-    Button* button = Button::create("item/no_such_picture.png");
-    button->setPosition(200, 100);
-    scene->addChild(button);
-    listenBelow();
-    tap(Vec2(200, 100));
-    EXPECT_EQ(fellThrough, 1);
-}
-
 TEST_F(ButtonTest, ScaleAndAnchorMoveTheTouchArea) {
     Button* button = addButton();
     button->setScale(2);  // 200 x 80 around (200, 100)

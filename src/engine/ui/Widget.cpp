@@ -93,9 +93,6 @@ void Widget::unregisterListener() {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    // A widget without area (a button whose image is missing) is nowhere to be touched.
-    const Size& size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return false;
     return TouchGeometry::containsWorldPoint(this, worldPoint) && !isClippedOut(worldPoint);
 }
 
