@@ -3,6 +3,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
 #include "story/GameScene.h"
 
@@ -26,6 +27,9 @@ void SceneManager::changeScene(EnumSceneType kind) {
             break;
         case en_GameScene:
             scene = GameScene::createScene();
+            break;
+        case en_MapSelection:
+            scene = MapSelection::createScene();
             break;
         default:
             return;
