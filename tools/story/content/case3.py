@@ -225,8 +225,8 @@ event_is:tea_tin
 event_d:c3_tin
 event_d:c3_lu
 g speak
-  en Xia Meng is by the window. Talk to her, she notices things.
-  zh 夏梦在窗边。跟她聊聊，她眼睛尖。
+  en Xia Meng is here too. Talk to her, she notices things.
+  zh 夏梦也在。跟她聊聊，她眼睛尖。
 
 === lu_c3
 g speak

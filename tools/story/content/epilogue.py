@@ -10,8 +10,8 @@ SCRIPTS = r"""
 g speak
   en Sit down, Song. Mr. Shen has a lawyer, but Du and his man talk freely.
   zh 坐吧，宋山。沈先生请了律师，可杜工头和他的手下什么都招了。
-  en Three cases in your first weeks. The town hall sends its thanks.
-  zh 上任头几个星期就破了三个案子。镇政府特意来道谢。
+  en Three cases in your first week. The town hall sends its thanks.
+  zh 上任头一个星期就破了三个案子。镇政府特意来道谢。
 f speak
   en And the Town Daily sold out twice. I'm off to write the sequel!
   zh 小城日报加印了两次，都卖光了。我这就去写续篇！
