@@ -26,6 +26,7 @@ SCREEN_W, SCREEN_H = 960, 540
 BACK_SCALE = 0.75            # backdrop height as a fraction of H
 BACK_H = int(BACK_SCALE * SCREEN_H * PX)   # 607 px
 FLOOR_H = int(0.6 * SCREEN_H * PX)         # 486 px
+P = 405                      # a person's height in backdrop pixels, seen at the backdrop's depth
 WALL = FLOOR_H // 2          # floor row that meets the backdrop
 
 
@@ -197,47 +198,60 @@ def back_street(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w)
-    skyline(cv, r, 0, w, BACK_H - 180, 40, 140, shade(LAVENDER, -0.3), lit=0.15, tower=(w * 0.62, 200))
+    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.64, 260))
     base = BACK_H
-    # a row of houses; the station (stone, blue lamp) stands at 0.6 to 1.25 W
-    # a row of houses; the police station (stone, blue lamps) stands from 0.69 to 1.14 W
-    layout = [(320, 440, BRICK, "gable", RED), (330, 400, TEAL, "mansard", AMBER),
-              (330, 420, MAUVE, "gable", None), (640, 500, None, "station", None),
-              (300, 380, shade(BRICK, -0.15), "flat", GREEN), (360, 460, (150, 124, 96), "gable", None),
-              (320, 410, TEAL, "mansard", RED), (330, 440, BRICK, "gable", AMBER),
-              (300, 390, DUSK, "flat", None), (340, 450, MAUVE, "gable", TEAL), (400, 420, BRICK, "flat", None)]
-    cv.rect(0, base - 300, w, base, rgba(shade(DEEP, -0.2)))  # shadowed gaps between the houses
+    # shops and houses along the street; the police station (stone, blue lamps) stands from 0.69
+    # to 1.15 W with its door piece in the middle; garden walls between some houses show the sky
+    layout = [("shop", 330, BRICK, RED, "bread"), ("house", 300, TEAL, AMBER, None), ("gap", 120, None, None, None),
+              ("shop", 250, MAUVE, TEAL, "books"), ("station", 660, None, None, None), ("gap", 140, None, None, None),
+              ("shop", 300, shade(BRICK, -0.15), GREEN, "cafe"), ("house", 330, (150, 124, 96), RED, None),
+              ("shop", 300, TEAL, AMBER, "tailor"), ("gap", 160, None, None, None), ("house", 300, MAUVE, TEAL, None),
+              ("shop", 330, BRICK, RED, "jars"), ("house", 300, DUSK, AMBER, None),
+              ("shop", 400, (150, 124, 96), TEAL, "cafe")]
     x = 0
-    for bw, h, body, kind, shop in layout:
+    for kind, bw, body, awn, goods in layout:
         if x > w:
             break
         if kind == "station":
-            station(cv, r, x, base, bw, h)
+            station(cv, r, x, base, bw)
+        elif kind == "gap":
+            tree(cv, r, x + bw / 2, base - 0.3 * P, 1.3 * P)
+            garden_gap(cv, r, x, bw, base, P)
         else:
-            house(cv, r, x, base, bw, h, body, kind, rows=2, lit=0.55, ground_windows=not shop,
-                  shop=shop or False)
-        x += bw + 10
+            facade(cv, r, x, bw, base, P, body, kind, awn, goods=goods or "jars")
+        x += bw
     return cv
 
 
-def station(cv, r, x, base, w, h):
+def station(cv, r, x, base, w):
     body = (108, 112, 140)
-    cv.rect(x, base - h, x + w, base, rgba(body))
-    for k in range(int(h / 28)):  # stone courses
-        cv.rect(x, base - h + k * 28, x + w, base - h + k * 28 + 2, rgba(shade(body, -0.15)))
-    cv.rect(x - 10, base - h - 18, x + w + 10, base - h, rgba(shade(body, -0.3)))
-    cv.poly([(x + w * 0.3, base - h - 18), (x + w / 2, base - h - 70), (x + w * 0.7, base - h - 18)],
-            rgba(shade(body, -0.3)))
-    cv.circle(x + w / 2, base - h - 36, 14, rgba(CREAM))
-    for px in (x + 40, x + w - 80):  # columns left and right of the entrance
-        cv.rect(px, base - h + 150, px + 40, base - 14, rgba(shade(body, 0.15)))
-    for j in range(4):
-        window(cv, x + 40 + j * (w - 120) / 3, base - h + 40, 40, 64, j != 1, shade(body, -0.4))
-    cv.rect(x, base - 14, x + w, base, rgba(shade(body, -0.3)))
-    # the blue station lamps either side of where the door piece stands
-    for lx in (x + w * 0.25, x + w * 0.75):
-        cv.glow(lx, base - h + 170, 60, (150, 190, 255), 200)
-        cv.rrect(lx - 10, base - h + 150, lx + 10, base - h + 190, 5, rgba((170, 200, 255)))
+    cv.rect(x, 0, x + w, base, rgba(body))
+    for k in range(int(base / 30)):  # stone courses
+        y = base - k * 30
+        cv.rect(x, y - 2, x + w, y, rgba(shade(body, -0.15)))
+        off = (k % 2) * 45
+        for bx in range(int(x + off), int(x + w), 90):
+            cv.rect(bx, y - 30, bx + 2, y, rgba(shade(body, -0.12)))
+    cv.rect(x, base - 0.08 * P, x + w, base, rgba(shade(body, -0.3)))
+    cv.rect(x - 8, base - 1.3 * P, x + w + 8, base - 1.22 * P, rgba(shade(body, -0.35)))
+    for px_ in (x + 20, x + w - 80):  # pilasters at the corners
+        cv.rect(px_, 0, px_ + 60, base - 0.08 * P, rgba(shade(body, 0.12)))
+    for j in range(2):  # tall windows either side of the entrance
+        wx = x + 110 + j * (w - 330)
+        window(cv, wx, base - 1.02 * P, 0.27 * P, 0.62 * P, True, shade(body, -0.4))
+        cv.rect(wx - 10, base - 0.38 * P, wx + 0.27 * P + 10, base - 0.35 * P, rgba(shade(body, 0.2)))
+    for j in range(3):
+        window(cv, x + 90 + j * (w - 250) / 2, base - 1.6 * P, 0.28 * P, 0.28 * P, j != 1, shade(body, -0.4))
+    # the blue station lamps either side of where the door piece stands, and a blank brass plate
+    cx = x + w / 2
+    for lx in (cx - 0.5 * P, cx + 0.5 * P):
+        cv.glow(lx, base - 0.98 * P, 0.22 * P, (150, 190, 255), 220)
+        cv.rect(lx - 3, base - 0.9 * P, lx + 3, base - 0.84 * P, rgba(NIGHT))
+        cv.rrect(lx - 16, base - 1.08 * P, lx + 16, base - 0.9 * P, 6, rgba((170, 200, 255)))
+        cv.rect(lx - 18, base - 1.1 * P, lx + 18, base - 1.07 * P, rgba(NIGHT))
+    cv.rect(cx + 0.36 * P, base - 0.72 * P, cx + 0.46 * P, base - 0.6 * P, rgba(GOLD))
+    # the land company's poster pasted left of the entrance (an investigation spot at 0.72-0.84 W)
+    heron_poster(cv, 0.735 * SCREEN_W * PX, base - 1.02 * P, 0.825 * SCREEN_W * PX - 6, base - 0.42 * P)
 
 
 def back_office(r, length):
@@ -343,35 +357,49 @@ def back_yard(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w, "evening")
-    # chimney and water tower above the hall
-    cv.rect(w * 0.2, 40, w * 0.2 + 50, BACK_H, rgba(DARKBRICK))
-    for y in range(60, BACK_H, 80):
-        cv.rect(w * 0.2 - 4, y, w * 0.2 + 54, y + 8, rgba(shade(DARKBRICK, -0.3)))
-    cv.soft(lambda s: [s.circle(w * 0.2 + 40 + k * 40, 20 - k * 10, 30 + k * 8, rgba(LIGHTSTONE, 120))
-                       for k in range(5)], 10)
-    tx = w * 0.8
-    cv.rect(tx, 90, tx + 8, 260, rgba(NIGHT))
-    cv.rect(tx + 110, 90, tx + 118, 260, rgba(NIGHT))
-    cv.rect(tx - 10, 40, tx + 128, 110, rgba(DARKWOOD))
-    cv.poly([(tx - 20, 40), (tx + 59, 0), (tx + 138, 40)], rgba(shade(DARKWOOD, -0.3)))
-    # the long brick hall with high windows (the gate piece goes at about 0.9 W)
-    top = BACK_H - 420
-    cv.rect(0, top, w, BACK_H, rgba(BRICK))
-    for y in range(top, BACK_H, 18):
-        off = ((y - top) // 18) % 2 * 30
-        for x in range(-off, w, 60):
-            cv.rect(x, y, x + 58, y + 2, rgba(shade(BRICK, -0.2)))
-            cv.rect(x, y, x + 2, y + 18, rgba(shade(BRICK, -0.2)))
-    for k in range(int(w / 60) + 1):
-        cv.poly([(k * 60, top), (k * 60 + 60, top - 40), (k * 60 + 60, top)], rgba(shade(DARKSTONE, -0.1)))
-    for x in range(80, w - 100, 220):
-        if abs(x + 60 - w * 0.45) < 200:
+    skyline(cv, r, 0, w, BACK_H - 0.5 * P, 60, 160, shade(LAVENDER, -0.3), lit=0.15)
+
+    def brick_wall(x0, x1, top):
+        cv.rect(x0, top, x1, BACK_H, rgba(BRICK))
+        for y in range(int(top), BACK_H, 18):
+            off = ((y - int(top)) // 18) % 2 * 30
+            for x in range(int(x0) - off, int(x1), 60):
+                cv.rect(max(x0, x), y, min(x1, x + 58), y + 2, rgba(shade(BRICK, -0.2)))
+                if x0 <= x < x1:
+                    cv.rect(x, y, x + 2, y + 18, rgba(shade(BRICK, -0.2)))
+        cv.rect(x0, BACK_H - 0.08 * P, x1, BACK_H, rgba(shade(BRICK, -0.4)))
+
+    # a low store with a flat roof on the left, the chimney and the water tower behind it
+    store = 0.3 * w
+    cx = w * 0.07
+    cv.rect(cx, 0, cx + 60, BACK_H, rgba(DARKBRICK))
+    for y in range(20, BACK_H, 70):
+        cv.rect(cx - 4, y, cx + 64, y + 8, rgba(shade(DARKBRICK, -0.3)))
+    cv.soft(lambda s: [s.circle(cx + 60 + k * 40, 10 - k * 8, 30 + k * 8, rgba(LIGHTSTONE, 110))
+                       for k in range(4)], 10)
+    tx = w * 0.17
+    cv.rect(tx, 120, tx + 8, BACK_H, rgba(NIGHT))
+    cv.rect(tx + 130, 120, tx + 138, BACK_H, rgba(NIGHT))
+    cv.line([(tx, 200), (tx + 138, 300)], rgba(NIGHT), 4)
+    cv.line([(tx + 138, 200), (tx, 300)], rgba(NIGHT), 4)
+    cv.rect(tx - 12, 50, tx + 150, 130, rgba(DARKWOOD))
+    for k in range(6):
+        cv.rect(tx - 12, 56 + k * 12, tx + 150, 58 + k * 12, rgba(shade(DARKWOOD, -0.3)))
+    cv.poly([(tx - 22, 50), (tx + 69, 10), (tx + 160, 50)], rgba(shade(DARKWOOD, -0.3)))
+    brick_wall(0, store, BACK_H - 0.95 * P)
+    cv.rect(-4, BACK_H - 0.99 * P, store + 4, BACK_H - 0.95 * P, rgba(DARKSTONE))
+    for x in range(60, int(store) - 200, 260):
+        window(cv, x, BACK_H - 0.8 * P, 180, 0.45 * P, (x // 260) % 2 == 0, DARKSTONE)
+    # the tall hall on the right; the gate piece stands at about 0.9 W under the blank sign
+    brick_wall(store, w, 0)
+    gate_c = 0.9 / length * w
+    cv.rect(gate_c - 0.7 * P, BACK_H - 1.4 * P, gate_c + 0.7 * P, BACK_H - 1.22 * P, rgba(CREAM))
+    cv.rect(gate_c - 0.67 * P, BACK_H - 1.37 * P, gate_c + 0.67 * P, BACK_H - 1.25 * P, rgba(shade(TEAL, 0.1)))
+    for x in range(int(store) + 60, w - 120, 300):
+        if abs(x + 90 - gate_c) < 0.9 * P:
             continue
-        window(cv, x, top + 60, 120, 150, (x // 220) % 3 != 1, DARKSTONE)
-    cv.rect(0, BACK_H - 30, w, BACK_H, rgba(shade(BRICK, -0.4)))
-    # a blank sign board above the gate
-    cv.rect(w * 0.45 - 200, top + 40, w * 0.45 + 200, top + 110, rgba(CREAM))
-    cv.rect(w * 0.45 - 190, top + 50, w * 0.45 + 190, top + 100, rgba(shade(TEAL, 0.1)))
+        window(cv, x, BACK_H - 1.05 * P, 180, 0.55 * P, (x // 300) % 3 != 1, DARKSTONE)
+        window(cv, x, BACK_H - 1.55 * P, 180, 0.3 * P, True, DARKSTONE)
     return cv
 
 
@@ -448,22 +476,27 @@ def back_market(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w, "evening")
-    skyline(cv, r, 0, w, BACK_H - 200, 60, 160, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.3, 210))
-    x = 0
+    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.34, 260))
     bodies = [PEACH, TEAL, BRICK, MAUVE, (170, 140, 100), DUSK]
+    awns = [RED, TEAL, AMBER, GREEN]
+    x = 0
     k = 0
     while x < w:
-        bw = r.randint(260, 360)
-        h = r.randint(330, 430)
-        house(cv, r, x, BACK_H, bw, h, bodies[k % len(bodies)], r.choice(("gable", "flat", "mansard")),
-              rows=2, lit=0.6, ground_windows=False, shop=[RED, TEAL, AMBER, GREEN][k % 4])
-        x += bw + 8
+        if k % 4 == 3:  # an opening onto a side street
+            bw = 150
+            tree(cv, r, x + bw / 2, BACK_H - 0.3 * P, 1.3 * P)
+            garden_gap(cv, r, x, bw, BACK_H, P)
+        else:
+            bw = r.randint(280, 360)
+            facade(cv, r, x, bw, BACK_H, P, bodies[k % len(bodies)], "shop" if k % 2 == 0 else "house",
+                   awns[k % 4], goods=("bread", "jars", "tailor", "cafe", "books")[(k // 2) % 5])
+        x += bw
         k += 1
     for x0 in range(0, w, 480):  # bunting and lanterns strung across the square
-        bunting(cv, x0, x0 + 480, 150, 60, [RED, AMBER, TEAL, CREAM], 12)
+        bunting(cv, x0, x0 + 480, 70, 50, [RED, AMBER, TEAL, CREAM], 12)
         for j in range(3):
             t = (j + 1) / 4
-            lantern(cv, x0 + 480 * t, 150 + 60 * 4 * t * (1 - t), 34, RED)
+            lantern(cv, x0 + 480 * t, 70 + 50 * 4 * t * (1 - t), 40, RED)
     return cv
 
 
@@ -495,6 +528,14 @@ def back_plaza(r, length):
                 cv.rect(xx, y, xx + 34, y + 36, rgba(LAMP if r.random() < 0.5 else (120, 130, 160)))
         cv.rect(x, BACK_H - 70, x + bw, BACK_H, rgba((150, 150, 168)))
         cv.rect(x + 20, BACK_H - 60, x + bw - 40, BACK_H - 14, rgba(LAMP, 200))
+    # a haze over the distant blocks, then a clipped hedge on a low wall along the plaza
+    cv.rect(0, 0, w, BACK_H, rgba(LAVENDER, 50))
+    cv.rect(0, BACK_H - 0.42 * P, w, BACK_H, rgba(LIGHTSTONE))
+    cv.rect(0, BACK_H - 0.42 * P, w, BACK_H - 0.38 * P, rgba(shade(LIGHTSTONE, 0.2)))
+    cv.rect(0, BACK_H - 0.62 * P, w, BACK_H - 0.42 * P, rgba(DARKGREEN))
+    for x in range(0, w, 36):
+        cv.circle(x + 18, BACK_H - 0.62 * P, 22, rgba(DARKGREEN))
+        cv.circle(x + 10, BACK_H - 0.6 * P, 10, rgba(shade(GREEN, 0.1)))
     return cv
 
 
@@ -502,32 +543,52 @@ def back_alley(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w, "dusk")
-    moon(cv, w * 0.8, 70, 24, shade(DEEP, 0.1))
+    moon(cv, w * 0.8, 50, 24, shade(DEEP, 0.1))
+    teahouse_c = 1.2 / length * w  # the teahouse front, where the door piece stands
     x = 0
     k = 0
     while x < w:
-        bw = r.randint(300, 380)
-        h = r.randint(300, 380)
+        bw = r.randint(340, 420)
+        if x < teahouse_c < x + bw + 200:
+            bw = int(teahouse_c - x + 0.85 * P) if teahouse_c - x > 0.7 * P else bw
+        tea = x <= teahouse_c - 0.6 * P and teahouse_c + 0.6 * P <= x + bw
+        wall_h = 1.22 * P if (tea or k % 2 == 0) else 1.02 * P
         body = (226, 214, 196) if k % 2 == 0 else (206, 190, 172)
-        cv.rect(x, BACK_H - h, x + bw, BACK_H, rgba(body))
-        cv.rect(x, BACK_H - 60, x + bw, BACK_H, rgba(shade(STONE, -0.1)))
-        roof(cv, "tiled", x, BACK_H - h, bw, (70, 72, 92))
-        skip = abs(x + bw / 2 - w * 0.6) < 260  # the teahouse front, where the door piece stands
-        if skip:
-            cv.rect(x + 10, BACK_H - h + 40, x + bw - 10, BACK_H - h + 70, rgba(WINE))
+        cv.rect(x, BACK_H - wall_h, x + bw, BACK_H, rgba(body))
+        cv.rect(x, BACK_H - 0.16 * P, x + bw, BACK_H, rgba(shade(STONE, -0.1)))
+        for q in range(int(bw / 50)):  # the stone footing's blocks
+            cv.rect(x + q * 50, BACK_H - 0.16 * P, x + q * 50 + 2, BACK_H, rgba(shade(STONE, -0.35)))
+        roof(cv, "tiled", x, BACK_H - wall_h, bw, (70, 72, 92))
+        if tea:
+            cv.rect(teahouse_c - 0.75 * P, BACK_H - 1.2 * P, teahouse_c + 0.75 * P, BACK_H - 1.1 * P, rgba(WINE))
+            cv.rect(teahouse_c - 0.3 * P, BACK_H - 1.19 * P, teahouse_c + 0.3 * P, BACK_H - 1.11 * P, rgba(GOLD))
             for j in range(4):
-                lantern(cv, x + 40 + j * (bw - 80) / 3, BACK_H - h + 70, 40, RED)
+                lantern(cv, teahouse_c - 0.65 * P + j * 0.433 * P, BACK_H - 1.1 * P, 0.16 * P, RED)
+            for side in (-1, 1):  # lattice windows beside the teahouse door
+                wx = teahouse_c + side * 0.55 * P - 0.14 * P
+                cv.rect(wx, BACK_H - 0.85 * P, wx + 0.28 * P, BACK_H - 0.35 * P, rgba(DARKWOOD))
+                cv.rect(wx + 6, BACK_H - 0.85 * P + 6, wx + 0.28 * P - 6, BACK_H - 0.35 * P - 6, rgba(LAMP))
+                for q in range(1, 5):
+                    cv.rect(wx + 6, BACK_H - 0.85 * P + q * 0.1 * P, wx + 0.28 * P - 6,
+                            BACK_H - 0.85 * P + q * 0.1 * P + 3, rgba(DARKWOOD))
         else:
             for j in range(2):  # lattice windows
-                wx = x + 50 + j * (bw - 160)
-                cv.rect(wx, BACK_H - h + 90, wx + 70, BACK_H - h + 180, rgba(DARKWOOD))
-                cv.rect(wx + 6, BACK_H - h + 96, wx + 64, BACK_H - h + 174,
+                wx = x + 60 + j * (bw - 60 - 0.3 * P - 60)
+                if wx < 0.24 * SCREEN_W * PX:  # the notice board hangs here
+                    continue
+                wy0, wy1 = BACK_H - wall_h + 0.18 * P, BACK_H - 0.4 * P
+                cv.rect(wx, wy0, wx + 0.3 * P, wy1, rgba(DARKWOOD))
+                cv.rect(wx + 6, wy0 + 6, wx + 0.3 * P - 6, wy1 - 6,
                         rgba(LAMP if (k + j) % 3 else shade(BLUE, -0.2)))
-                for q in range(1, 4):
-                    cv.rect(wx + 6, BACK_H - h + 96 + q * 19, wx + 64, BACK_H - h + 98 + q * 19, rgba(DARKWOOD))
-                    cv.rect(wx + 6 + q * 14, BACK_H - h + 96, wx + 8 + q * 14, BACK_H - h + 174, rgba(DARKWOOD))
+                for q in range(1, 5):
+                    yy = wy0 + q * (wy1 - wy0) / 5
+                    cv.rect(wx + 6, yy, wx + 0.3 * P - 6, yy + 3, rgba(DARKWOOD))
+                for q in range(1, 3):
+                    xx = wx + q * 0.1 * P
+                    cv.rect(xx, wy0 + 6, xx + 3, wy1 - 6, rgba(DARKWOOD))
         x += bw
         k += 1
+    notice_board(cv, 0.07 * SCREEN_W * PX, BACK_H - 0.98 * P, 0.23 * SCREEN_W * PX, BACK_H - 0.42 * P)
     return cv
 
 
@@ -590,125 +651,126 @@ def size_of(p):
 
 LOCATIONS = [
     L("police_station", "street", "outdoor", 2.5, lambda r: floor_street(r, 2.5), back_street, [
-        piece("door", 0.42, 0.62, lambda r, w, h: props.door(w, h, (60, 70, 110), LIGHTSTONE, glass=True,
-              lamp=None, double=True), [(0.85, 0.0, None, False)], "double door of the police station"),
-        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h), [
-            (0.25, 0.02, None, False), (1.45, 0.02, None, False), (2.2, 0.02, None, False)], "street lamp"),
-        piece("bench", 0.12, 2.4, lambda r, w, h: props.bench(w, h), [(1.65, 0.01, None, False)], "park bench"),
-        piece("mailbox", 0.2, 0.55, lambda r, w, h: props.mailbox(w, h), [(0.55, 0.02, None, False)],
+        piece("door", 0.56, 0.62, lambda r, w, h: props.door(w, h, (60, 70, 110), LIGHTSTONE, glass=True,
+              lamp=None, double=True), [(0.826, 0.0, None, False)], "double door of the police station"),
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [
+            (0.245, 0.02, None, False), (1.445, 0.02, None, False), (2.195, 0.02, None, False)], "street lamp"),
+        piece("bench", 0.2, 2.4, lambda r, w, h: props.bench(w, h), [(1.596, 0.01, None, False)], "park bench"),
+        piece("mailbox", 0.27, 0.55, lambda r, w, h: props.mailbox(w, h), [(0.539, 0.02, None, False)],
               "green post box"),
-        piece("tree", 0.66, 0.7, lambda r, w, h: props.autumn_tree(r, h, w), [(2.0, 0.0, None, False)],
+        piece("tree", 0.78, 0.7, lambda r, w, h: props.autumn_tree(r, h, w), [(1.976, 0.0, None, False)],
               "autumn plane tree"),
     ], [("office", "the station door")],
         "The police station stands from 0.70 to 1.15 W on the backdrop, its blue lamps either side of "
-        "the door piece."),
+        "the door piece; the land company's heron poster is pasted on its wall at 0.735 to 0.825 W."),
     L("police_station", "office", "indoor", 1.5, lambda r: floor_planks(r, 1.5), back_office, [
-        piece("door", 0.46, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
-              [(0.08, 0.0, None, False)], "office door with a glass pane"),
-        piece("desk", 0.3, 1.9, lambda r, w, h: props.desk(w, h), [(0.72, 0.03, None, False)],
+        piece("door", 0.58, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
+              [(0.063, 0.0, None, False)], "office door with a glass pane"),
+        piece("desk", 0.34, 1.9, lambda r, w, h: props.desk(w, h), [(0.699, 0.03, None, False)],
               "the hero's desk with lamp, files and typewriter"),
-        piece("cabinet", 0.34, 0.55, lambda r, w, h: props.cabinet(w, h), [(1.26, 0.0, None, False)],
+        piece("cabinet", 0.4, 0.55, lambda r, w, h: props.cabinet(w, h), [(1.251, 0.0, None, False)],
               "filing cabinet"),
-        piece("coatrack", 0.4, 0.45, lambda r, w, h: props.coat_rack(w, h), [(0.32, 0.01, None, False)],
+        piece("coatrack", 0.48, 0.45, lambda r, w, h: props.coat_rack(w, h), [(0.310, 0.01, None, False)],
               "coat rack with a coat and a hat"),
-        piece("plant", 0.24, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.38, 0.12, 6, False)],
+        piece("plant", 0.3, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.370, 0.12, 6, False)],
               "potted plant (in front of the hero)"),
     ], [("street", "back out to the main street")]),
     L("wine_estate", "vineyard", "outdoor", 2.0, lambda r: floor_dirt(r, 2.0), back_vineyard, [
-        piece("door", 0.4, 0.8, lambda r, w, h: props.door(w, h, (96, 60, 44), STONE, glass=False, arch=True,
-              double=True), [(1.35, 0.0, None, False)], "arched cellar gate"),
-        piece("vines", 0.22, 4.0, lambda r, w, h: props.vine_row(r, w, h), [
-            (0.05, 0.0, None, False), (0.62, 0.0, None, True)], "a row of vines on posts"),
-        piece("casks", 0.3, 1.2, lambda r, w, h: props.cask_stack(w, h), [(1.1, 0.01, None, False)],
+        piece("door", 0.54, 0.8, lambda r, w, h: props.door(w, h, (96, 60, 44), STONE, glass=False, arch=True,
+              double=True), [(1.319, 0.0, None, False)], "arched cellar gate"),
+        piece("vines", 0.3, 4.0, lambda r, w, h: props.vine_row(r, w, h), [
+            (-0.040, 0.0, None, False), (0.530, 0.0, None, True)], "a row of vines on posts"),
+        piece("casks", 0.38, 1.2, lambda r, w, h: props.cask_stack(w, h), [(1.073, 0.01, None, False)],
               "three casks on a rack"),
-        piece("cart", 0.2, 1.6, lambda r, w, h: props.cart(w, h), [(1.7, 0.02, None, False)],
+        piece("cart", 0.28, 1.6, lambda r, w, h: props.cart(w, h), [(1.664, 0.02, None, False)],
               "a grape cart"),
-        piece("lamp", 0.56, 0.44, lambda r, w, h: props.lamp_post(h), [(1.6, 0.0, None, False)],
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.588, 0.0, None, False)],
               "lamp post by the gate"),
     ], [("cellar", "down into the cellar")]),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
-        piece("door", 0.46, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
-              arch=True, lamp=LAMP), [(0.06, 0.0, None, False)], "arched door up the stairs"),
-        piece("casks", 0.34, 1.2, lambda r, w, h: props.cask_stack(w, h), [
-            (0.38, 0.0, None, False), (0.86, 0.0, None, True)], "casks lying on racks"),
-        piece("cask", 0.2, 0.7, lambda r, w, h: props.cask(w, h), [(1.25, 0.05, None, False)],
+        piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
+              arch=True, lamp=LAMP), [(0.039, 0.0, None, False)], "arched door up the stairs"),
+        piece("casks", 0.42, 1.2, lambda r, w, h: props.cask_stack(w, h), [
+            (0.353, 0.0, None, False), (0.833, 0.0, None, True)], "casks lying on racks"),
+        piece("cask", 0.26, 0.7, lambda r, w, h: props.cask(w, h), [(1.238, 0.05, None, False)],
               "a single standing cask"),
-        piece("table", 0.22, 1.5, lambda r, w, h: props.desk(w, h, LIGHTWOOD, ("cups",)), [(1.05, 0.04, None, False)],
+        piece("table", 0.26, 1.5, lambda r, w, h: props.desk(w, h, LIGHTWOOD, ("cups",)), [(1.033, 0.04, None, False)],
               "tasting table"),
     ], [("vineyard", "up to the vineyard")]),
     L("food_factory", "yard", "outdoor", 2.0, lambda r: floor_concrete(r, 2.0), back_yard, [
-        piece("door", 0.5, 1.1, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True, double=True,
-              steps=False), [(0.745, 0.0, None, False)], "the hall's wide sliding gate"),
-        piece("crates", 0.24, 1.0, lambda r, w, h: props.crates(w, h), [(0.25, 0.02, None, False)], "stacked crates"),
-        piece("sacks", 0.18, 1.4, lambda r, w, h: props.sacks(w, h), [(1.3, 0.02, None, False)], "flour sacks"),
-        piece("truck", 0.3, 1.9, lambda r, w, h: props.truck(w, h), [(1.55, 0.02, None, False)], "delivery van"),
-        piece("lamp", 0.6, 0.44, lambda r, w, h: props.lamp_post(h), [(1.2, 0.0, None, False)], "yard lamp"),
+        piece("door", 0.58, 1.1, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True, double=True,
+              steps=False), [(0.720, 0.0, None, False)], "the hall's wide sliding gate"),
+        piece("crates", 0.3, 1.0, lambda r, w, h: props.crates(w, h), [(0.233, 0.02, None, False)], "stacked crates"),
+        piece("sacks", 0.22, 1.4, lambda r, w, h: props.sacks(w, h), [(1.284, 0.02, None, False)], "flour sacks"),
+        piece("truck", 0.44, 1.9, lambda r, w, h: props.truck(w, h), [(1.475, 0.02, None, False)], "delivery van"),
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.193, 0.0, None, False)], "yard lamp"),
     ], [("workshop", "into the workshop")],
         "The blank sign board is centred at 0.9 W above the gate."),
     L("food_factory", "workshop", "indoor", 1.5, lambda r: floor_tiles(r, 1.5, (150, 150, 146), (132, 134, 132), 60),
       back_workshop, [
-        piece("door", 0.46, 0.55, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True),
-              [(0.06, 0.0, None, False)], "metal door out to the yard"),
-        piece("machine", 0.4, 1.2, lambda r, w, h: props.machine(w, h), [(0.4, 0.01, None, False)], "dough mixer"),
-        piece("fusebox", 0.36, 0.55, lambda r, w, h: props.fuse_box(w, h), [(0.95, 0.0, None, False)],
+        piece("door", 0.58, 0.55, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True),
+              [(0.041, 0.0, None, False)], "metal door out to the yard"),
+        piece("machine", 0.5, 1.2, lambda r, w, h: props.machine(w, h), [(0.366, 0.01, None, False)], "dough mixer"),
+        piece("fusebox", 0.44, 0.55, lambda r, w, h: props.fuse_box(w, h), [(0.938, 0.0, None, False)],
               "fuse box with a scorch mark (the burnt fuse's place)"),
-        piece("sacks", 0.18, 1.4, lambda r, w, h: props.sacks(w, h), [(1.15, 0.03, None, False)], "flour sacks"),
-        piece("crates", 0.22, 1.0, lambda r, w, h: props.crates(w, h), [(0.75, 0.12, 6, False)],
+        piece("sacks", 0.22, 1.4, lambda r, w, h: props.sacks(w, h), [(1.134, 0.03, None, False)], "flour sacks"),
+        piece("crates", 0.26, 1.0, lambda r, w, h: props.crates(w, h), [(0.739, 0.12, 6, False)],
               "crates (in front of the hero)"),
     ], [("yard", "back to the yard")]),
     L("town_daily", "newsroom", "indoor", 1.5, lambda r: floor_planks(r, 1.5, (110, 80, 60)), back_newsroom, [
-        piece("door", 0.46, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
-              [(1.36, 0.0, None, False)], "door to the stairs"),
-        piece("desk", 0.3, 1.9, lambda r, w, h: props.desk(w, h), [
-            (0.15, 0.03, None, False), (0.85, 0.03, None, True)], "editor's desk"),
-        piece("press", 0.4, 1.3, lambda r, w, h: props.press(w, h), [(0.45, 0.0, None, False)], "printing press"),
-        piece("papers", 0.16, 1.1, lambda r, w, h: props.paper_bundles(w, h), [(1.18, 0.06, None, False)],
+        piece("door", 0.58, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
+              [(1.343, 0.0, None, False)], "door to the stairs"),
+        piece("desk", 0.34, 1.9, lambda r, w, h: props.desk(w, h), [
+            (0.129, 0.03, None, False), (0.829, 0.03, None, True)], "editor's desk"),
+        piece("press", 0.5, 1.3, lambda r, w, h: props.press(w, h), [(0.413, 0.0, None, False)], "printing press"),
+        piece("papers", 0.2, 1.1, lambda r, w, h: props.paper_bundles(w, h), [(1.168, 0.06, None, False)],
               "bundles of newspapers"),
     ], [], "The newsroom is entered from the map; its door piece is scenery only unless a channel is "
            "wanted there (pos 1.48)."),
     L("agora", "market", "outdoor", 2.5, lambda r: floor_street(r, 2.5), back_market, [
-        piece("stall_veg", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, RED, "veg"), [(0.3, 0.02, None, False)],
+        piece("stall_veg", 0.58, 1.3, lambda r, w, h: props.stall(r, w, h, RED, "veg"), [(0.249, 0.02, None, False)],
               "vegetable stall (Auntie Zhou's)"),
-        piece("stall_fish", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, TEAL, "fish"), [(1.05, 0.02, None, False)],
+        piece("stall_fish", 0.58, 1.3, lambda r, w, h: props.stall(r, w, h, TEAL, "fish"), [(0.999, 0.02, None, False)],
               "fish stall"),
-        piece("stall_bread", 0.44, 1.3, lambda r, w, h: props.stall(r, w, h, AMBER, "bread"),
-              [(1.95, 0.02, None, False)], "bread stall (Ma Li's bakery stand)"),
-        piece("fountain", 0.3, 1.3, lambda r, w, h: props.fountain(w, h), [(1.5, 0.0, None, False)],
+        piece("stall_bread", 0.58, 1.3, lambda r, w, h: props.stall(r, w, h, AMBER, "bread"),
+              [(1.899, 0.02, None, False)], "bread stall (Ma Li's bakery stand)"),
+        piece("fountain", 0.38, 1.3, lambda r, w, h: props.fountain(w, h), [(1.471, 0.0, None, False)],
               "the market fountain"),
-        piece("crates", 0.2, 1.0, lambda r, w, h: props.crates(w, h), [(0.78, 0.13, 6, False)],
+        piece("crates", 0.24, 1.0, lambda r, w, h: props.crates(w, h), [(0.769, 0.13, 6, False)],
               "crates (in front of the hero)"),
-        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h), [(0.05, 0.02, None, False),
-                                                                         (2.35, 0.02, None, False)], "street lamp"),
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(0.045, 0.02, None, False),
+                                                                         (2.345, 0.02, None, False)], "street lamp"),
     ], []),
     L("new_district", "plaza", "outdoor", 2.0, lambda r: floor_plaza(r, 2.0), back_plaza, [
-        piece("fence", 0.28, 3.6, lambda r, w, h: props.fence(w, h), [(1.05, 0.0, None, False)],
+        piece("fence", 0.5, 3.6, lambda r, w, h: props.fence(w, h), [(0.827, 0.0, None, False)],
               "hoarding round the building site"),
-        piece("board", 0.34, 1.2, lambda r, w, h: props.plan_board(w, h), [(0.7, 0.01, None, False)],
+        piece("board", 0.44, 1.2, lambda r, w, h: props.plan_board(w, h), [(0.666, 0.01, None, False)],
               "board with the new district's plan"),
-        piece("bench", 0.12, 2.4, lambda r, w, h: props.bench(w, h, LIGHTSTONE, DARKSTONE), [(0.35, 0.01, None, False)],
+        piece("bench", 0.2, 2.4, lambda r, w, h: props.bench(w, h, LIGHTSTONE, DARKSTONE), [(0.296, 0.01, None, False)],
               "stone bench"),
-        piece("tree", 0.5, 0.6, lambda r, w, h: props.planter_tree(r, w, h), [(0.1, 0.0, None, False),
-                                                                                (1.75, 0.0, None, False)],
+        piece("tree", 0.66, 0.6, lambda r, w, h: props.planter_tree(r, w, h), [(0.073, 0.0, None, False),
+                                                                                (1.723, 0.0, None, False)],
               "young tree in a planter"),
-        piece("lamp", 0.62, 0.44, lambda r, w, h: props.lamp_post(h, colour=DARKSTONE), [(1.5, 0.02, None, False)],
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h, colour=DARKSTONE), [(1.495, 0.02, None, False)],
               "lamp"),
     ], [], "The building site (scaffold and crane) stands from 1.1 to 1.5 W on the backdrop."),
     L("old_district", "alley", "outdoor", 2.0, lambda r: floor_flags(r, 2.0, (130, 126, 132)), back_alley, [
-        piece("door", 0.44, 0.8, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False, double=True),
-              [(1.10, 0.0, None, False)], "the teahouse's double door"),
-        piece("lantern", 0.56, 0.4, lambda r, w, h: props.lantern_post(h), [
-            (0.35, 0.02, None, False), (1.55, 0.02, None, True)], "post with a red lantern"),
-        piece("well", 0.26, 0.9, lambda r, w, h: props.well(w, h), [(0.7, 0.02, None, False)], "old well"),
-        piece("plant", 0.2, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.35, 0.02, None, False)],
+        piece("door", 0.56, 0.8, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False, double=True),
+              [(1.073, 0.0, None, False)], "the teahouse's double door"),
+        piece("lantern", 0.66, 0.4, lambda r, w, h: props.lantern_post(h), [
+            (0.339, 0.02, None, False), (1.539, 0.02, None, True)], "post with a red lantern"),
+        piece("well", 0.36, 0.9, lambda r, w, h: props.well(w, h), [(0.675, 0.02, None, False)], "old well"),
+        piece("plant", 0.26, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.340, 0.02, None, False)],
               "potted plant"),
     ], [("teahouse", "into the teahouse")],
-        "The teahouse front (wine-red beam with four lanterns) is around 1.2 W on the backdrop."),
+        "The teahouse front (wine-red beam with four lanterns) is around 1.2 W on the backdrop; a "
+        "notice board with official notices hangs at 0.07 to 0.23 W."),
     L("old_district", "teahouse", "indoor", 1.2, lambda r: floor_planks(r, 1.2, (140, 96, 66)), back_teahouse, [
-        piece("door", 0.46, 0.62, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False),
-              [(0.05, 0.0, None, False)], "door out to the alley"),
-        piece("counter", 0.28, 2.0, lambda r, w, h: props.tea_counter(r, w, h), [(0.62, 0.01, None, False)],
+        piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, WINE, DARKWOOD, glass=False),
+              [(0.029, 0.0, None, False)], "door out to the alley"),
+        piece("counter", 0.34, 2.0, lambda r, w, h: props.tea_counter(r, w, h), [(0.586, 0.01, None, False)],
               "tea counter with kettle, cups and tins (Master Lu's)"),
-        piece("table", 0.22, 1.5, lambda r, w, h: props.tea_table(w, h), [(0.3, 0.05, None, False)],
+        piece("table", 0.26, 1.5, lambda r, w, h: props.tea_table(w, h), [(0.283, 0.05, None, False)],
               "tea table with stools"),
     ], [("alley", "out to the alley")]),
 ]

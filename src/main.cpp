@@ -73,12 +73,19 @@ int main(int argc, char** argv) {
     }
 
     std::vector<engine::ReplayAction> actions;
-    if (!options.replay.empty() && !engine::ReplayScript::load(options.replay, &actions, &error)) {
+    uint32_t replaySeed = 0;
+    bool replayHasSeed = false;
+    if (!options.replay.empty() &&
+        !engine::ReplayScript::load(options.replay, &actions, &error, &replaySeed, &replayHasSeed)) {
         std::fprintf(stderr, "duskfall: %s\n", error.c_str());
         return 2;
     }
 
-    if (options.seedGiven) engine::Random::getInstance().seed(options.seed);
+    // A recorded run repeats with the seed it was recorded with, unless told otherwise.
+    if (options.seedGiven)
+        engine::Random::getInstance().seed(options.seed);
+    else if (replayHasSeed)
+        engine::Random::getInstance().seed(replaySeed);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetsRoot(options.assets.empty() ? findAssets() : options.assets);
     if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
@@ -109,7 +116,8 @@ int main(int argc, char** argv) {
         engine::ReplayRunner runner(std::move(actions), options.replay);
         std::unique_ptr<engine::InputRecorder> recorder;
         if (!options.record.empty()) {
-            recorder = std::make_unique<engine::InputRecorder>(options.record, [&loop] { return loop.getFramesRun(); });
+            recorder = std::make_unique<engine::InputRecorder>(
+                options.record, [&loop] { return loop.getFramesRun(); }, engine::Random::getInstance().getSeed());
             if (!recorder->isOpen()) status = 1;
         }
 
@@ -136,5 +144,7 @@ int main(int argc, char** argv) {
 
     director->reset();
     director->setAudio(nullptr);
+    audio.reset();
+    SDL_Quit();
     return status;
 }

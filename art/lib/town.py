@@ -200,3 +200,182 @@ def bunting(cv, x0, x1, y, sag, colours, n):
         (ax, ay), (bx, by) = pts[i], pts[i + 1]
         mx, my = (ax + bx) / 2, (ay + by) / 2
         cv.poly([(ax + 2, ay), (bx - 2, by), (mx, my + 22)], rgba(colours[i % len(colours)]))
+
+
+# ---------------------------------------------------------------------------------------------
+# Street-level facades. The story camera is close: a person is about P pixels tall in a backdrop
+# and the camera shows about 1.4 P of it, so we see ground floors, doors and shopfronts, and only
+# the sills of the floor above.
+# ---------------------------------------------------------------------------------------------
+
+def facade(cv, r, x, w, base, P, body, kind="house", awn=RED, lit=0.6, top=0, goods="jars"):
+    """A building front from the ground line up past the top of the picture.
+    kind: "shop" (big lit window, awning, blank fascia), "house" (tall shuttered windows),
+    "plain" (bare wall where a door piece will stand). A shop shows `goods`: "jars", "bread",
+    "books", "tailor" or "cafe", with a matching hanging sign (a picture, never a word)."""
+    cv.rect(x, top, x + w, base, rgba(body))
+    cv.rect(x, top, x + 6, base, rgba(shade(body, 0.1)))
+    cv.rect(x + w - 8, top, x + w, base, rgba(shade(body, -0.18)))
+    cv.rect(x, base - 0.07 * P, x + w, base, rgba(shade(body, -0.3)))        # plinth
+    cv.rect(x - 4, base - 1.24 * P, x + w + 4, base - 1.18 * P, rgba(shade(body, -0.25)))  # cornice
+    cv.rect(x - 4, base - 1.18 * P, x + w + 4, base - 1.16 * P, rgba(shade(body, 0.15)))
+    # the sills and lower panes of the floor above
+    n_up = max(1, int(w / (0.55 * P)))
+    for j in range(n_up):
+        wx = x + (j + 0.5) * w / n_up - 0.14 * P
+        window(cv, wx, base - 1.62 * P, 0.28 * P, 0.3 * P, r.random() < lit, shade(body, -0.4))
+        cv.rect(wx - 8, base - 1.32 * P, wx + 0.28 * P + 8, base - 1.29 * P, rgba(shade(body, 0.2)))
+    if kind == "shop":
+        sx0, sx1 = x + 0.08 * w, x + 0.92 * w
+        cv.rect(sx0 - 8, base - 1.12 * P, sx1 + 8, base - 0.98 * P, rgba(shade(body, -0.45)))  # blank fascia
+        cv.rect(sx0, base - 1.1 * P, sx1, base - 1.0 * P, rgba(shade(awn, -0.2)))
+        cv.rect(sx0 - 6, base - 0.82 * P, sx1 + 6, base - 0.1 * P, rgba(DARKWOOD))
+        cv.rect(sx0, base - 0.78 * P, sx1, base - 0.14 * P, rgba(LAMP))
+        cv.rect(sx0, base - 0.42 * P, sx1, base - 0.14 * P, rgba(AMBER, 150))
+        cv.glow((sx0 + sx1) / 2, base - 0.45 * P, 0.5 * P, LAMP, 60)
+        panes = max(2, int((sx1 - sx0) / (0.3 * P)))
+        for k in range(1, panes):
+            px = sx0 + k * (sx1 - sx0) / panes
+            cv.rect(px - 3, base - 0.78 * P, px + 3, base - 0.14 * P, rgba(DARKWOOD))
+        shop_window(cv, r, sx0, sx1, base, P, goods)
+        awning(cv, sx0 - 14, base - 0.98 * P, sx1 - sx0 + 28, 0.12 * P, awn)
+    elif kind == "house":
+        n = max(1, int(w / (0.5 * P)))
+        for j in range(n):
+            wx = x + (j + 0.5) * w / n - 0.13 * P
+            wy = base - 1.0 * P
+            cv.rect(wx - 0.1 * P, wy, wx - 0.02 * P, wy + 0.6 * P, rgba(shade(awn, -0.2)))  # shutters
+            cv.rect(wx + 0.28 * P, wy, wx + 0.36 * P, wy + 0.6 * P, rgba(shade(awn, -0.2)))
+            window(cv, wx, wy, 0.26 * P, 0.6 * P, r.random() < lit, shade(body, -0.4))
+            cv.rect(wx - 6, wy + 0.6 * P, wx + 0.26 * P + 6, wy + 0.64 * P, rgba(shade(body, 0.2)))
+            for f in range(5):  # a window box of flowers
+                cv.circle(wx + 6 + f * 0.05 * P, wy + 0.6 * P - 4, 7, rgba((ROSE, AMBER, CREAM)[f % 3]))
+    else:
+        cv.rect(x + 0.04 * w, base - 1.1 * P, x + 0.96 * w, base - 1.08 * P, rgba(shade(body, -0.15)))
+    # a drainpipe down one side
+    cv.rect(x + w - 22, top, x + w - 14, base - 0.07 * P, rgba(shade(body, -0.45)))
+
+
+def garden_gap(cv, r, x, w, base, P, wall=LIGHTSTONE):
+    """A low garden wall with railings between two buildings: the sky shows above it."""
+    cv.rect(x, base - 0.5 * P, x + w, base, rgba(shade(wall, -0.15)))
+    for k in range(int(w / 60) + 1):
+        cv.rect(x + k * 60, base - 0.5 * P, x + k * 60 + 2, base, rgba(shade(wall, -0.3)))
+    cv.rect(x - 4, base - 0.54 * P, x + w + 4, base - 0.5 * P, rgba(wall))
+    for k in range(int(w / 22)):
+        cv.rect(x + 6 + k * 22, base - 0.78 * P, x + 10 + k * 22, base - 0.54 * P, rgba(NIGHT))
+        cv.poly([(x + 3 + k * 22, base - 0.78 * P), (x + 8 + k * 22, base - 0.82 * P),
+                 (x + 13 + k * 22, base - 0.78 * P)], rgba(NIGHT))
+    cv.rect(x, base - 0.74 * P, x + w, base - 0.72 * P, rgba(NIGHT))
+
+
+def heron_poster(cv, x0, y0, x1, y1):
+    """The land company's poster: a white heron over pale towers; no lettering."""
+    w, h = x1 - x0, y1 - y0
+    cv.rect(x0 - 4, y0 - 4, x1 + 4, y1 + 4, rgba(NIGHT, 120))
+    cv.rect(x0, y0, x1, y1, rgba(CREAM))
+    cv.vgrad(x0 + 8, y0 + 8, x1 - 8, y0 + h * 0.72, [(0, rgba((120, 160, 200))), (1, rgba((230, 200, 170)))],
+             bands=5)
+    for k, (tx, th) in enumerate(((0.15, 0.3), (0.32, 0.42), (0.55, 0.36), (0.75, 0.48))):
+        cv.rect(x0 + w * tx, y0 + h * (0.72 - th), x0 + w * (tx + 0.14), y0 + h * 0.72, rgba((236, 234, 240)))
+    # the heron: body, neck, head and beak, one raised wing
+    bx, by = x0 + w * 0.5, y0 + h * 0.32
+    cv.ellipse(bx, by, w * 0.16, h * 0.06, rgba(WHITE))
+    cv.poly([(bx - w * 0.05, by - h * 0.02), (bx + w * 0.2, by - h * 0.2), (bx + w * 0.12, by)], rgba(WHITE))
+    cv.line([(bx - w * 0.12, by - h * 0.01), (bx - w * 0.2, by - h * 0.12)], rgba(WHITE), max(3, w * 0.04))
+    cv.circle(bx - w * 0.2, by - h * 0.13, w * 0.035, rgba(WHITE))
+    cv.poly([(bx - w * 0.22, by - h * 0.13), (bx - w * 0.34, by - h * 0.11), (bx - w * 0.22, by - h * 0.115)],
+            rgba(GOLD))
+    cv.rect(x0 + 8, y0 + h * 0.76, x1 - 8, y0 + h * 0.86, rgba(RED))
+    cv.rect(x0 + w * 0.2, y0 + h * 0.9, x1 - w * 0.2, y0 + h * 0.93, rgba(INK_GREY))
+
+
+INK_GREY = (90, 92, 110)
+
+
+def notice_board(cv, x0, y0, x1, y1):
+    """A wooden board with pinned official notices (grey lines, a red seal)."""
+    cv.rect(x0, y0, x1, y1, rgba(DARKWOOD))
+    cv.rect(x0 + 8, y0 + 8, x1 - 8, y1 - 8, rgba(shade(WOOD, -0.1)))
+    cv.poly([(x0 - 14, y0), ((x0 + x1) / 2, y0 - 30), (x1 + 14, y0)], rgba((70, 72, 92)))
+    w = x1 - x0
+    for k, (fx, fy, fw, fh) in enumerate(((0.06, 0.08, 0.42, 0.84), (0.54, 0.1, 0.38, 0.5), (0.55, 0.64, 0.36, 0.28))):
+        px0, py0 = x0 + w * fx, y0 + (y1 - y0) * fy
+        px1, py1 = px0 + w * fw, py0 + (y1 - y0) * fh
+        cv.rect(px0, py0, px1, py1, rgba(PAPER if k else CREAM))
+        for j in range(int((py1 - py0 - 20) / 14)):
+            cv.rect(px0 + 8, py0 + 12 + j * 14, px1 - 8 - (j % 3) * 8, py0 + 16 + j * 14, rgba(INK_GREY, 200))
+        cv.circle((px0 + px1) / 2, py0 + 5, 4, rgba(RED))
+    cv.circle(x0 + w * 0.38, y1 - 30, 13, None, outline=rgba(RED), width=4)
+
+
+def shop_window(cv, r, sx0, sx1, base, P, goods):
+    """What a shop shows behind its glass, and its hanging sign."""
+    y_shelf = base - 0.36 * P
+    if goods == "cafe":  # little round tables and chairs, a lamp over each
+        for k in range(int((sx1 - sx0) / (0.32 * P))):
+            tx = sx0 + 0.16 * P + k * 0.32 * P
+            cv.rect(tx - 3, base - 0.36 * P, tx + 3, base - 0.16 * P, rgba(DARKWOOD))
+            cv.ellipse(tx, base - 0.37 * P, 0.09 * P, 0.02 * P, rgba(DARKWOOD))
+            cv.rrect(tx + 0.07 * P, base - 0.42 * P, tx + 0.12 * P, base - 0.16 * P, 4, rgba(shade(DARKWOOD, 0.2)))
+            cv.rrect(tx - 0.02 * P, base - 0.42 * P, tx + 0.02 * P, base - 0.39 * P, 3, rgba(CREAM))
+            cv.line([(tx, base - 0.78 * P), (tx, base - 0.66 * P)], rgba(NIGHT), 2)
+            cv.pie(tx, base - 0.62 * P, 0.05 * P, 180, 360, rgba(AMBER))
+    else:
+        cv.rect(sx0, y_shelf, sx1, y_shelf + 0.03 * P, rgba(DARKWOOD))
+        cv.rect(sx0, base - 0.6 * P, sx1, base - 0.58 * P, rgba(DARKWOOD))
+        for shelf in (y_shelf, base - 0.6 * P):
+            gx = sx0 + 10
+            k = 0
+            while gx < sx1 - 30:
+                if goods == "bread":
+                    cv.ellipse(gx + 14, shelf - 9, 15, 9, rgba((206, 150, 86)))
+                    cv.line([(gx + 6, shelf - 12), (gx + 12, shelf - 6)], rgba((170, 110, 60)), 2)
+                    gx += 36
+                elif goods == "books":
+                    bw = r.uniform(8, 14)
+                    cv.rect(gx, shelf - r.uniform(24, 36), gx + bw, shelf,
+                            rgba(r.choice((WINE, TEAL, GOLD, DARKSTONE, BRICK, GREEN))))
+                    gx += bw + 2
+                elif goods == "tailor":
+                    if k % 3 == 1 and shelf == y_shelf:  # a dress form in the middle
+                        cv.rect(gx + 12, shelf - 0.05 * P, gx + 16, shelf, rgba(DARKWOOD))
+                        cv.poly([(gx + 2, shelf - 0.3 * P), (gx + 26, shelf - 0.3 * P), (gx + 30, shelf - 0.05 * P),
+                                 (gx - 2, shelf - 0.05 * P)], rgba(r.choice((ROSE, TEAL, MAUVE))))
+                        cv.circle(gx + 14, shelf - 0.32 * P, 6, rgba(DARKWOOD))
+                    else:  # folded cloth
+                        for j in range(3):
+                            cv.rect(gx, shelf - 8 - j * 8, gx + 26, shelf - 2 - j * 8,
+                                    rgba((ROSE, TEAL, CREAM, GOLD, MAUVE)[(k + j) % 5]))
+                    gx += 40
+                else:  # jars and tins
+                    c = [RED, TEAL, CREAM, GOLD, WINE][(k + int(sx0)) % 5]
+                    cv.rrect(gx, shelf - 26 - (k % 2) * 10, gx + 22, shelf, 5, rgba(c))
+                    gx += 34
+                k += 1
+    # a sign on an iron bracket out from the wall, with a picture of the trade
+    bx, by = sx1 + 0.02 * P, base - 1.05 * P
+    cv.rect(bx, by, bx + 0.3 * P, by + 5, rgba(NIGHT))
+    cv.line([(bx, by + 0.1 * P), (bx + 0.22 * P, by + 3)], rgba(NIGHT), 3)
+    cx, cy = bx + 0.2 * P, by + 0.14 * P
+    cv.line([(cx, by), (cx, cy - 0.08 * P)], rgba(NIGHT), 2)
+    cv.ellipse(cx, cy, 0.1 * P, 0.08 * P, rgba(DARKWOOD))
+    cv.ellipse(cx, cy, 0.085 * P, 0.065 * P, rgba(CREAM))
+    ink = rgba(shade(WINE, -0.1))
+    s = 0.05 * P
+    if goods == "bread":
+        cv.ellipse(cx, cy, s * 1.2, s * 0.7, rgba((206, 150, 86)))
+    elif goods == "books":
+        cv.rect(cx - s, cy - s * 0.7, cx - 2, cy + s * 0.7, ink)
+        cv.rect(cx + 2, cy - s * 0.7, cx + s, cy + s * 0.7, ink)
+    elif goods == "tailor":  # scissors
+        cv.circle(cx - s * 0.5, cy + s * 0.5, s * 0.35, None, outline=ink, width=3)
+        cv.circle(cx + s * 0.5, cy + s * 0.5, s * 0.35, None, outline=ink, width=3)
+        cv.line([(cx - s * 0.3, cy + s * 0.2), (cx + s * 0.6, cy - s * 0.8)], ink, 3)
+        cv.line([(cx + s * 0.3, cy + s * 0.2), (cx - s * 0.6, cy - s * 0.8)], ink, 3)
+    elif goods == "cafe":  # a cup
+        cv.rrect(cx - s * 0.7, cy - s * 0.5, cx + s * 0.5, cy + s * 0.6, 4, ink)
+        cv.arc(cx + s * 0.55, cy, s * 0.3, 270, 90, ink, 3)
+    else:  # a jar
+        cv.rrect(cx - s * 0.5, cy - s * 0.6, cx + s * 0.5, cy + s * 0.7, 5, ink)
+        cv.rect(cx - s * 0.6, cy - s * 0.75, cx + s * 0.6, cy - s * 0.55, ink)

@@ -1,20 +1,27 @@
 // Identities, recycling and the random numbers of the passers-by.
 #include "characters/PasserbyManager.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <algorithm>
 #include <set>
 
 #include "characters/RandomPasserby.h"
 #include "data/DataManager.h"
+#include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 
 bool PasserbyManager::skeletonsLoaded = false;
-std::function<int64_t()> PasserbyManager::timeSource = [] { return int64_t(std::time(nullptr)); };
-std::function<int()> PasserbyManager::randomSource = [] { return std::rand(); };
-std::function<void(unsigned)> PasserbyManager::seedSource = [](unsigned seed) { std::srand(seed); };
+// "The time" is the game's own running time in whole seconds (frames at 60 a second), so a run
+// started with --seed draws the same passers-by every time; the generator is the game's one
+// random source, seeded from the clock unless --seed fixes it.
+std::function<int64_t()> PasserbyManager::timeSource = [] {
+    return int64_t(engine::Director::getInstance()->getTotalFrames() / 60);
+};
+std::function<int()> PasserbyManager::randomSource = [] { return engine::Random::getInstance().nextInt(); };
+std::function<void(unsigned)> PasserbyManager::seedSource = [](unsigned seed) {
+    engine::Random::getInstance().seed(seed);
+};
 
 PasserbyManager* PasserbyManager::create() {
     auto* manager = new PasserbyManager();

@@ -30,8 +30,8 @@ public:
     static int drawRandom();
     /// Reseeds the generator with a random number plus the time.
     static void reseed();
-    /// The sources behind the draws: the clock in seconds, the C library's generator and its
-    /// seeding. A run with a fixed seed (and tests) replace them to repeat exactly.
+    /// The sources behind the draws: the game's running time in seconds, the game's random
+    /// generator and its seeding. Tests replace them to pick exact numbers.
     static std::function<int64_t()> timeSource;
     static std::function<int()> randomSource;
     static std::function<void(unsigned)> seedSource;

@@ -20,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonFactory.h"
+#include "engine/window/View.h"
 
 class CharacterFixture : public ::testing::Test {
 protected:
@@ -86,6 +87,11 @@ protected:
         DataManager::destroyInstance();
         GeneralCharacter::characterFactory->clear();
         PasserbyManager::skeletonsLoaded = false;
+        // A headless view, so pictures know their sizes.
+        view_ = engine::createHeadlessView(960, 540);
+        ASSERT_NE(view_, nullptr);
+        view_->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::SHOW_ALL);
+        engine::Director::getInstance()->setView(view_);
         world = engine::Node::create();
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(world);
@@ -109,6 +115,7 @@ protected:
     }
 
     TempDir dir_;
+    engine::View* view_ = nullptr;
     bool quiet_ = false;
     engine::RefPtr<engine::Node> world;
 };

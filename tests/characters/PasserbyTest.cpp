@@ -2,6 +2,7 @@
 // engaged, recycling, and their talk tags.
 #include "CharacterFixture.h"
 #include "characters/RandomPasserby.h"
+#include "engine/base/Random.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 
 using engine::RefPtr;
@@ -142,4 +143,33 @@ TEST_F(PasserbyTest, IdentitiesTalkTagsAndReactions) {
     EXPECT_TRUE(PasserbyManager::skeletonsLoaded);
     EXPECT_TRUE(GeneralCharacter::characterFactory->hasArmatureData("walker_5")) << "every entry is loaded";
     manager->disposePasserby();
+}
+
+TEST_F(PasserbyTest, AFixedSeedDrawsTheSamePassersBy) {
+    PasserbyManager::timeSource = savedTime;
+    PasserbyManager::randomSource = savedRandom;
+    PasserbyManager::seedSource = savedSeed;
+    struct Draw {
+        std::string name, tag;
+        int delay;
+        bool left;
+    };
+    auto drawWith = [&](uint32_t seed) {
+        engine::Random::getInstance().seed(seed);
+        RandomPasserby* passer = nullptr;
+        RefPtr<PasserbyManager> manager = street(&passer);
+        Draw d{passer->profile.name, passer->talkTag, passer->delay, passer->facingLeft};
+        manager->disposePasserby();
+        manager->removeFromParent();
+        passer->removeFromParent();
+        return d;
+    };
+    Draw a = drawWith(7), b = drawWith(7);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.tag, b.tag);
+    EXPECT_EQ(a.delay, b.delay);
+    EXPECT_EQ(a.left, b.left);
+    bool anyDiffers = false;  // and other seeds give other streets
+    for (uint32_t seed = 8; seed < 20 && !anyDiffers; ++seed) anyDiffers = drawWith(seed).delay != a.delay;
+    EXPECT_TRUE(anyDiffers);
 }

@@ -69,6 +69,13 @@ TEST_P(AudioTest, PlayStopAndFailedLoads) {
         EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "a file that cannot be decoded does not play";
     }
     setLogQuiet(quiet);
+
+    // The shipped tracks are MP3: the mixer must decode them.
+    audio->playBackgroundMusic("music/a.mp3", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->getCurrentMusic(), "music/a.mp3");
+    audio->playBackgroundMusic("music/c.mp3", true);
+    EXPECT_EQ(audio->getCurrentMusic(), "music/c.mp3") << "a new track replaces the old";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioTest,

@@ -173,7 +173,7 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {
     const std::string path = writablePath() + "run.txt";
     unsigned int frame = 3;
     {
-        InputRecorder recorder(path, [&] { return frame; });
+        InputRecorder recorder(path, [&] { return frame; }, 31337);
         ASSERT_TRUE(recorder.isOpen());
         InputRelay::touchDown(Vec2(401.25f, 310.5f));
         frame = 4;
@@ -190,7 +190,11 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {
 
     std::vector<ReplayAction> actions;
     std::string error;
-    ASSERT_TRUE(ReplayScript::load(path, &actions, &error)) << error;
+    uint32_t seed = 0;
+    bool hasSeed = false;
+    ASSERT_TRUE(ReplayScript::load(path, &actions, &error, &seed, &hasSeed)) << error;
+    EXPECT_TRUE(hasSeed);
+    EXPECT_EQ(seed, 31337u) << "the recording keeps the run's seed";
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].frame, 3u);
     EXPECT_EQ(actions[1].frame, 4u);

@@ -68,6 +68,24 @@ TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
     EXPECT_EQ(state["frame"], 9);
 }
 
+// A recorded run replays to the same state: the recording carries the input by frame and the
+// seed, so a bug report's file reproduces the run headless.
+TEST(Program, RecordedRunReplaysToTheSameState) {
+    TempDir first, second;
+    first.put("input.txt", "5 tap 480 300\n20 down 100 100\n25 move 300 120\n30 up 300 120\n40 key escape down\n"
+                           "41 key escape up\n");
+    Result a = run("--headless --frames 90 --seed 4242 --save-dir " + first.path() + " --replay " +
+                   (first / "input.txt") + " --record " + (first / "rec.txt") + " --dump " + (first / "a.json"));
+    ASSERT_EQ(a.status, 0) << a.out;
+    const std::string recording = first.read("rec.txt");
+    EXPECT_NE(recording.find("# seed 4242\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("20 down 100 100\n"), std::string::npos) << recording;
+    Result b = run("--headless --frames 90 --save-dir " + second.path() + " --replay " + (first / "rec.txt") +
+                   " --dump " + (second / "b.json"));
+    ASSERT_EQ(b.status, 0) << b.out;
+    EXPECT_EQ(nlohmann::json::parse(first.read("a.json")), nlohmann::json::parse(second.read("b.json")));
+}
+
 TEST(Program, MistakesExitWithStatusTwoOrOne) {
     TempDir dir;
     dir.put("bad.txt", "0 tap 1 2\n1 wiggle\n");

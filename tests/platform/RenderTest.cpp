@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/DrawNode.h"
@@ -134,6 +135,44 @@ TEST_F(TallFrameRenderTest, LetterBoxBarsStayEmpty) {
     EXPECT_TRUE(colorNear(f.at(480, 95), kWhite));
     EXPECT_TRUE(colorNear(f.at(480, 625), kWhite));
     EXPECT_TRUE(colorNear(pixelAtDesign(f, 480, 270), kWhite));
+}
+
+// A clipped widget (a list or a scroll view) draws its children only inside its rectangle.
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create() { return createObject<ClippingNode>(); }
+    void visit(DrawContext& context, const Mat4& parentTransform, uint8_t parentOpacity) override {
+        Mat4 model = parentTransform * getNodeToParentTransform();
+        context.pushClip(model, Rect(0, 0, getContentSize().width, getContentSize().height));
+        Node::visit(context, parentTransform, parentOpacity);
+        context.popClip();
+    }
+};
+
+TEST_F(RenderTest, ClipRectanglesCutWhatIsDrawnInside) {
+    Scene* scene = Scene::create();
+    ClippingNode* list = ClippingNode::create();
+    list->setAnchorPoint(Vec2(0, 0));
+    list->setPosition(200, 200);
+    list->setContentSize(Size(300, 100));
+    DrawNode* wide = DrawNode::create();
+    wide->drawSolidRect(Vec2(-1000, -1000), Vec2(2000, 2000), Color4F(1, 1, 1, 1));
+    list->addChild(wide);
+    ClippingNode* empty = ClippingNode::create();
+    empty->setPosition(700, 400);  // no size: nothing of it shows
+    DrawNode* hidden = DrawNode::create();
+    hidden->drawSolidRect(Vec2(-50, -50), Vec2(50, 50), Color4F(1, 0, 0, 1));
+    empty->addChild(hidden);
+    scene->addChild(list);
+    scene->addChild(empty);
+    show(scene);
+    Frame f = draw();
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 350, 250), kWhite));
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 202, 202), kWhite));
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 350, 310), kBlack)) << "above the clip";
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 510, 250), kBlack)) << "right of the clip";
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 190, 250), kBlack)) << "left of the clip";
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 700, 400), kBlack)) << "an empty clip shows nothing";
 }
 
 // The floor of the story scene: a picture turned by (300, 0, 0) under a 60 degree perspective

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame)
+InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame, uint32_t seed)
     : out_(path, std::ios::trunc), currentFrame_(std::move(currentFrame)) {
     if (!out_) {
         logLine("AUTOMATION", "cannot write the recording " + path);
         return;
     }
-    out_ << "# duskfall input recording: FRAME ACTION ARGS\n";
+    out_ << "# duskfall input recording: FRAME ACTION ARGS\n" << ReplayScript::formatSeed(seed) << "\n";
     out_.flush();
     InputRelay::setObserver([this](const InputEvent& e) { record(e); });
 }

@@ -2,6 +2,7 @@
 // player's run can be replayed headless to the same state: the way to reproduce a bug report.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -12,8 +13,9 @@ namespace engine {
 
 class InputRecorder {
 public:
-    /// `currentFrame` tells the number of the frame that the input will reach.
-    InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame);
+    /// `currentFrame` tells the number of the frame that the input will reach; `seed` is the run's
+    /// random seed, written first so the replay draws the same numbers.
+    InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame, uint32_t seed);
     ~InputRecorder();
     bool isOpen() const { return out_.is_open() && out_.good(); }
     void record(const InputEvent& event);

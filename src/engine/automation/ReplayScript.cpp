@@ -75,9 +75,12 @@ const char* ReplayScript::nameOf(ReplayAction::Kind kind) {
     return "?";
 }
 
+std::string ReplayScript::formatSeed(uint32_t seed) { return "# seed " + std::to_string(seed); }
+
 bool ReplayScript::parse(const std::string& text, const std::string& fileName, std::vector<ReplayAction>* actions,
-                         std::string* error) {
+                         std::string* error, uint32_t* seed, bool* hasSeed) {
     actions->clear();
+    if (hasSeed) *hasSeed = false;
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
@@ -90,7 +93,19 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName, s
     while (std::getline(in, raw)) {
         ++lineNumber;
         std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            std::string rest;
+            std::string word = firstWord(trim(line.substr(1)), &rest);
+            unsigned long long value = 0;
+            if (word == "seed" && !rest.empty() && rest.size() <= 10 &&
+                rest.find_first_not_of("0123456789") == std::string::npos &&
+                (value = std::strtoull(rest.c_str(), nullptr, 10)) <= 0xFFFFFFFFull) {
+                if (seed) *seed = uint32_t(value);
+                if (hasSeed) *hasSeed = true;
+            }
+            continue;
+        }
         std::string rest;
         std::string frameWord = firstWord(line, &rest);
         ReplayAction action;
@@ -145,7 +160,8 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName, s
     return true;
 }
 
-bool ReplayScript::load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error) {
+bool ReplayScript::load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error,
+                        uint32_t* seed, bool* hasSeed) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot read the replay file";
@@ -153,7 +169,7 @@ bool ReplayScript::load(const std::string& path, std::vector<ReplayAction>* acti
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), path, actions, error);
+    return parse(text.str(), path, actions, error, seed, hasSeed);
 }
 
 std::string ReplayScript::format(const ReplayAction& action) {

@@ -5,8 +5,11 @@
 //   tap-text TEXT                            tap the visible, enabled control titled TEXT
 //   screenshot FILE | dump FILE              a PNG of the last frame | the state as JSON ("-": stdout)
 // Frames never go backwards. The same table writes recordings, so what is written reads back.
+// A recording starts with the comment "# seed N": the random seed of the recorded run, which a
+// replay uses unless another seed is given.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,15 @@ struct ReplayAction {
 
 class ReplayScript {
 public:
-    /// Parses the text of a replay file; false with "NAME:LINE: reason" in `error`.
+    /// Parses the text of a replay file; false with "NAME:LINE: reason" in `error`. `seed`, when
+    /// given, receives the seed of a "# seed N" comment (and `hasSeed` whether there was one).
     static bool parse(const std::string& text, const std::string& fileName, std::vector<ReplayAction>* actions,
-                      std::string* error);
+                      std::string* error, uint32_t* seed = nullptr, bool* hasSeed = nullptr);
     /// Reads and parses a file; a file that cannot be read is an error too.
-    static bool load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error);
+    static bool load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error,
+                     uint32_t* seed = nullptr, bool* hasSeed = nullptr);
+    /// The comment line that records a seed.
+    static std::string formatSeed(uint32_t seed);
     /// One line (without the newline) that parses back to the same action.
     static std::string format(const ReplayAction& action);
     static const char* nameOf(ReplayAction::Kind kind);

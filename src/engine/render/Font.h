@@ -26,6 +26,8 @@ public:
     virtual float getAscent() const = 0;   // pixels above the baseline
     virtual float getDescent() const = 0;  // pixels below it (positive)
     virtual float getLineHeight() const = 0;
+    /// Extra pen advance in pixels between two glyphs (negative pulls them together).
+    virtual float getKerning(char32_t /*previous*/, char32_t /*next*/) { return 0; }
     int getPixelSize() const { return pixelSize_; }
 
 protected:

@@ -36,14 +36,6 @@ SilentAudio& silentAudio() {
     return audio;
 }
 
-// The design area centred in the frame under one uniform scale, in frame pixels.
-Rect letterBoxViewport(const Size& frame, const Size& design) {
-    if (design.width <= 0 || design.height <= 0) return Rect(0, 0, frame.width, frame.height);
-    float scale = std::min(frame.width / design.width, frame.height / design.height);
-    float w = design.width * scale, h = design.height * scale;
-    return Rect((frame.width - w) / 2, (frame.height - h) / 2, w, h);
-}
-
 void releaseScene(Scene*& scene) {
     if (!scene) return;
     Scene* s = scene;
@@ -181,7 +173,7 @@ void Director::drawScene() {
     renderer->beginFrame(Color4B(0, 0, 0, 255));
     DrawContext context;
     context.renderer = renderer;
-    context.viewport = letterBoxViewport(view_->getFrameSize(), view_->getDesignResolutionSize());
+    context.viewport = view_->getViewportRect();
     renderer->setClipRect(&context.viewport);
     // The first half of the fade shows the old scene going dark, the second the new one.
     bool showOld = transitionScene_ && transitionElapsed_ < kSceneFadeSeconds / 2;

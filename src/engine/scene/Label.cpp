@@ -184,6 +184,7 @@ void Label::relayout() {
         if (!g) g = font->getGlyph(U'?');
         glyphs[i] = g;
         advance[i] = g ? g->advance * k : 0;
+        if (i > 0 && glyphs[i - 1] && g) advance[i - 1] += font->getKerning(cps[i - 1], cps[i]) * k;
     }
 
     // Lines as [begin, end) ranges of code points; a line's width leaves out trailing spaces.

@@ -5,8 +5,8 @@ SCRIPTS = r"""
 === case_0_1
 event_m:memory
 n
-  en Autumn. The last train of the day crawls into Willow Bend.
-  zh 深秋。当天最后一班火车慢吞吞地开进了柳湾镇。
+  en Autumn. The morning train crawls into Willow Bend.
+  zh 深秋。早班火车慢吞吞地开进了柳湾镇。
   en A river town of lamps and old roofs, where nothing ever happens.
   zh 一座满是灯火和老屋顶的河边小城，据说从来不出事。
 h think
@@ -35,8 +35,8 @@ n
   en (Touch Song Shan at any time to think over the case and what's next.)
   zh （随时点击宋山，就能回顾案情，想想下一步怎么做。）
 g speak
-  en Now get some sleep. Tomorrow you start for real.
-  zh 先去睡一觉吧。明天正式上岗。
+  en Settle in today, and rest. Tomorrow you start for real.
+  zh 今天先安顿下来，好好休息。明天正式上岗。
 event_m:stop
 event_case_end
 

@@ -101,6 +101,26 @@ g speak
   en Quiet day. I could get used to those, Song.
   zh 今天挺清静。我可不介意天天这样，宋山。
 
+=== chief_key
+g speak
+  en A copied key. Whoever cut it has done this before, Song.
+  zh 仿配的钥匙。配钥匙的人不是头一回干这种事了，宋山。
+
+=== chief_receipt
+g speak
+  en Sold the flour and burned the store. Du was never a clever man.
+  zh 卖了面粉再烧仓库。杜这个人向来不怎么聪明。
+
+=== chief_negative
+g speak
+  en If that photograph is what Lin Yue says, his friends can't help him.
+  zh 要是那张照片真像林悦说的那样，沈先生的朋友也救不了他。
+
+=== chief_ring
+g speak
+  en A heron seal. I've seen it on letters to the town hall.
+  zh 白鹭印章。我在寄给镇政府的信上见过。
+
 === chief_none
 g speak
   en Show that to someone it concerns, Song. I trust your judgement.
@@ -240,7 +260,10 @@ def build(s):
     s.random_lists["walk_elder"] = ["walk_elder_1", "walk_elder_2"]
     s.random_lists["walk_postman"] = ["walk_post_1", "walk_post_2"]
     s.react_table("walker_react", "walker_none")
-    for who, none in (("lin", "lin_none"), ("xia", "xia_none"), ("chief", "chief_none"),
+    s.react_table("chief_react", "chief_none", cellar_key="chief_key",
+                  flour_receipt="chief_receipt", photo_negative="chief_negative",
+                  signet_ring="chief_ring")
+    for who, none in (("lin", "lin_none"), ("xia", "xia_none"),
                       ("fang", "fang_none"), ("qiu", "qiu_none"), ("du", "du_none"),
                       ("mali", "mali_none"), ("wen", "wen_none"), ("lu", "lu_none"),
                       ("zhou", "zhou_none"), ("shen", "shen_none")):

@@ -47,6 +47,11 @@ const Glyph* SdlFont::getGlyph(char32_t codePoint) {
     return &glyphs_.emplace(codePoint, glyph).first->second;
 }
 
+float SdlFont::getKerning(char32_t previous, char32_t next) {
+    if (!TTF_GetFontKerning(font_)) return 0;
+    return float(TTF_GetFontKerningSizeGlyphs32(font_, Uint32(previous), Uint32(next)));
+}
+
 bool SdlFont::renderGlyph(char32_t codePoint, Glyph* glyph) {
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, Uint32(codePoint), &minX, &maxX, &minY, &maxY, &advance) != 0) return false;

@@ -27,6 +27,7 @@ public:
     float getAscent() const override { return ascent_; }
     float getDescent() const override { return descent_; }
     float getLineHeight() const override { return lineHeight_; }
+    float getKerning(char32_t previous, char32_t next) override;
     size_t getPageCount() const { return pages_.size(); }
 
 private:

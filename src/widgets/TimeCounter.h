@@ -1,0 +1,38 @@
+// The in-game calendar of outdoor scenes (1800 frames an hour) with its evening and night veils
+// and day or night music. The calendar and the period are shared by the whole process.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+class DrawNode;
+}
+
+class TimeCounter : public engine::Node {
+public:
+    struct GameTime {
+        int frames = 0, ticks = 0, hour = 0, day = 1, month = 1;
+    };
+
+    ENGINE_CREATE_FUNC(TimeCounter)
+    bool setUp() override;
+    void stepFrame(float dt) override;
+
+    /// Sets the hour; an hour not later than the current one passes midnight into the next day.
+    static void setTime(int newHour);
+
+    static GameTime gameTime;
+    static int gamePeriod;  // 0 day, 1 evening, 2 night
+    static const int monthArray[12];
+    static bool playMusic;
+
+    int shownHour = 0;
+    engine::DrawNode* nightShade = nullptr;
+    engine::DrawNode* eveningShade = nullptr;
+
+protected:
+    TimeCounter() = default;
+
+private:
+    static void nextDay();
+};

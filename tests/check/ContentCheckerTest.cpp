@@ -1,0 +1,229 @@
+// The content checker on a small clean data set (fixtures/clean), on copies of it with one fault
+// each, and on the shipped assets.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "ContentChecker.h"
+#include "engine/files/Plist.h"
+
+namespace fs = std::filesystem;
+using engine::DataList;
+using engine::DataMap;
+using engine::DataValue;
+
+namespace {
+
+std::string describe(const std::vector<ContentProblem>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += "  " + p.file + " | " + p.key + " | " + p.message + "\n";
+    return out;
+}
+
+class ContentCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A fresh folder of our own: other checkouts may run these tests at the same time.
+        std::string pattern = (fs::temp_directory_path() / "duskfall_check_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void edit(const std::string& rel, const std::function<void(DataValue&)>& change) {
+        std::ifstream in(dir_ / rel, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DataValue value;
+        ASSERT_TRUE(engine::Plist::parse(text, &value)) << rel;
+        change(value);
+        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
+    }
+    void remove(const std::string& rel) { ASSERT_TRUE(fs::remove(dir_ / rel)) << rel; }
+    std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ContentCheckerTest, CleanDataSetHasNoProblems) {
+    auto problems = check();
+    EXPECT_TRUE(problems.empty()) << describe(problems);
+}
+
+TEST(ContentCheckerShipped, ShippedAssetsHaveNoProblems) {
+    auto problems = ContentChecker(std::string(DUSKFALL_SOURCE_DIR) + "/assets").run();
+    EXPECT_TRUE(problems.empty()) << describe(problems);
+}
+
+TEST(ContentCheckerConditions, Grammar) {
+    struct Case {
+        const char* cond;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"basic_case:2", true},  {"event_case_1:1", true},
+        {"stuff_knife:0", true}, {"event_x: 3", true},
+        {"event_x:+3", true},    {"event_x:-1", true},
+        {"event_x:", false},     {"event_x:1a", false},
+        {"event_x", false},      {"eventx:1", false},
+        {"story_x:1", false},    {"event_:1", false},
+        {"event:x_y:1", false},  {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ContentChecker::isValidCondition(c.cond), c.valid) << c.cond;
+}
+
+TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
+    const std::string en = "script/dialogue/scriptContent_en.xml";
+    const std::string zh = "script/dialogue/scriptContent_zh.xml";
+    const std::string chars = "db_resource/regular_chara_list.xml";
+    const std::string square = "scene/town/square/_basic.xml";
+    // Both script files at once, so that only the fault under test differs between the languages.
+    auto scriptsBoth = [&](const std::function<void(DataMap&)>& change) {
+        for (const std::string& f : {en, zh}) edit(f, [&](DataValue& v) { change(v.asMap()); });
+    };
+    struct Fault {
+        const char* label;
+        std::function<void()> apply;
+        std::string file;
+        std::string key;
+        std::string words;
+    };
+    const std::vector<Fault> faults = {
+        {"a script only in English", [&] { edit(zh, [](DataValue& v) { v.asMap().erase("look_a"); }); }, zh,
+         "look_a", "present in en"},
+        {"events that differ between the languages",
+         [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList().push_back("event_d:x"); }); }, zh,
+         "walk_b", "events differ"},
+        {"talk list naming a script nobody wrote",
+         [&] {
+             edit(chars, [](DataValue& v) {
+                 v.asMap()["keeper"].asMap()["talk"].asList()[0].asMap()["name"] = "nobody";
+             });
+         },
+         chars, "keeper.talk[0].name", "nobody"},
+        {"talk list without a last resort",
+         [&] {
+             edit(chars, [](DataValue& v) {
+                 v.asMap()["keeper"].asMap()["talk"].asList()[0].asMap()["conds"] = DataList{"event_x:1"};
+             });
+         },
+         chars, "keeper.talk", "without conditions"},
+        {"unknown event",
+         [&] { scriptsBoth([](DataMap& m) { m["walk_b"].asList().push_back("event_zap:1"); }); }, en,
+         "walk_b[2]", "event_zap"},
+        {"the stalling event",
+         [&] { scriptsBoth([](DataMap& m) { m["walk_b"].asList().push_back("event_r"); }); }, en, "walk_b[2]",
+         "event_r"},
+        {"question nobody wrote",
+         [&] { scriptsBoth([](DataMap& m) { m["talk_a"].asList()[3] = "event_q:q9"; }); }, en, "talk_a[3]",
+         "q9"},
+        {"missing music", [&] { remove("music/theme.mp3"); }, en, "case_0_1[2]", "music/theme.mp3"},
+        {"missing full-screen picture", [&] { remove("demo/pic.png"); }, en, "case_0_1[3]", "demo/pic.png"},
+        {"animation no hero has",
+         [&] { scriptsBoth([](DataMap& m) { m["case_0_1"].asList()[4] = "event_ha:dance"; }); }, en,
+         "case_0_1[4]", "dance"},
+        {"header without its text",
+         [&] { edit(en, [](DataValue& v) { v.asMap()["walk_b"].asList().pop_back(); }); }, en, "walk_b[0]",
+         "followed"},
+        {"two backslashes",
+         [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList()[1] = "再\\\\见"; }); }, zh,
+         "walk_b[1]", "backslashes"},
+        {"malformed entry condition",
+         [&] {
+             edit("script/event_list.xml",
+                  [](DataValue& v) { v.asList()[0].asMap()["conds"] = DataList{"basic_case"}; });
+         },
+         "script/event_list.xml", "[0].conds[0]", "malformed"},
+        {"entry partner who is nobody",
+         [&] { edit("script/event_list.xml", [](DataValue& v) { v.asList()[0].asMap()["g"] = "ghost"; }); },
+         "script/event_list.xml", "[0].g", "ghost"},
+        {"missing evidence picture", [&] { remove("stuff/coin.png"); }, "script/details/stuff_order.xml",
+         "[0]", "stuff/coin.png"},
+        {"evidence texts in one language only",
+         [&] { edit("script/details/info_zh.xml", [](DataValue& v) { v.asMap().erase("coin"); }); },
+         "script/details/info_zh.xml", "coin", "present in en"},
+        {"missing skeleton", [&] { remove("db_resource/keeper/keeper_ske.json"); }, chars, "keeper",
+         "keeper_ske.json"},
+        {"missing atlas", [&] { remove("db_resource/keeper/keeper_tex.json"); }, chars, "keeper",
+         "keeper_tex.json"},
+        {"missing atlas image", [&] { remove("db_resource/walker/walker_tex.png"); },
+         "db_resource/random_chara_list.xml", "[0].path_name", "walker_tex.png"},
+        {"door to a scene of no area",
+         [&] {
+             edit(square,
+                  [](DataValue& v) { v.asMap()["channel"].asList()[0].asMap()["des"] = "cellar:0.3"; });
+         },
+         square, "channel[0].des", "cellar"},
+        {"margin without a fraction",
+         [&] { edit(square, [](DataValue& v) { v.asMap()["regular"].asMap()["margin_right"] = "hall:0"; }); },
+         square, "regular.margin_right", "fraction"},
+        {"missing floor picture", [&] { remove("scene/town/square/floor.png"); }, square, "regular.ground",
+         "floor.png"},
+        {"scene path without its files", [&] { remove("scene/town/hall/_basic.xml"); }, "scene/path.xml",
+         "town.hall", "_basic.xml"},
+        {"check area naming no script",
+         [&] {
+             edit("scene/town/square/_check.xml",
+                  [](DataValue& v) { v.asList()[0].asMap()["tag"].asList()[1].asMap()["name"] = "gone"; });
+         },
+         "scene/town/square/_check.xml", "[0].tag[1].name", "gone"},
+        {"map tag for an unknown area",
+         [&] { edit("scene/tag_list.xml", [](DataValue& v) { v.asList()[0].asMap()["path"] = "moon"; }); },
+         "scene/tag_list.xml", "[0].path", "moon"},
+        {"malformed closing condition",
+         [&] {
+             edit("scene/tag_list.xml", [](DataValue& v) {
+                 v.asList()[0].asMap()["isClosed"] = DataList{DataList{"event_closed:yes"}};
+             });
+         },
+         "scene/tag_list.xml", "[0].isClosed[0][0]", "malformed"},
+        {"three passers-by",
+         [&] { edit("db_resource/random_chara_list.xml", [](DataValue& v) { v.asList().pop_back(); }); },
+         "db_resource/random_chara_list.xml", "", "four"},
+        {"answers that differ between the languages",
+         [&] {
+             edit("script/dialogue/questionList_zh.xml",
+                  [](DataValue& v) { v.asMap()["q1"].asList()[0].asList()[0] = "look_a"; });
+         },
+         "script/dialogue/questionList_zh.xml", "q1", "answers differ"},
+        {"tips without a last resort",
+         [&] {
+             edit("script/tips/tip1.xml",
+                  [](DataValue& v) { v.asList()[0].asMap()["conds"] = DataList{"basic_case:1"}; });
+         },
+         "script/tips/tip1.xml", "", "must end"},
+        {"interface text missing in Chinese",
+         [&] { edit("script/ui/uiText_zh.xml", [](DataValue& v) { v.asMap().erase("toss0"); }); },
+         "script/ui/uiText_zh.xml", "toss0", "missing"},
+        {"reaction table for evidence nobody has",
+         [&] {
+             edit("script/dialogue/reactList.xml",
+                  [](DataValue& v) { v.asMap()["react_a"].asMap()["knife"] = "answer_a"; });
+         },
+         "script/dialogue/reactList.xml", "react_a.knife", "knife"},
+        {"new game in a scene path.xml lacks",
+         [&] {
+             edit("independentValue.xml",
+                  [](DataValue& v) { v.asMap()["basic"].asMap()["path"] = "scene/town/roof/"; });
+         },
+         "independentValue.xml", "basic.path", "roof"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.label);
+        TearDown();
+        SetUp();
+        f.apply();
+        auto problems = check();
+        ASSERT_EQ(problems.size(), 1u) << describe(problems);
+        EXPECT_EQ(problems[0].file, f.file);
+        EXPECT_EQ(problems[0].key, f.key);
+        EXPECT_NE(problems[0].message.find(f.words), std::string::npos) << problems[0].message;
+    }
+}

@@ -1,0 +1,648 @@
+#include "ContentChecker.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/files/Plist.h"
+
+using engine::DataList;
+using engine::DataMap;
+using engine::DataValue;
+
+namespace {
+
+const char* const kLanguages[2] = {"en", "zh"};
+
+// The events a script may name; "event_r" is known to the game but stalls a script for good.
+const std::set<std::string> kEvents = {
+    "event_q",      "event_is",  "event_rs",       "event_r",         "event_t",       "event_d",
+    "event_m",      "event_ha",  "event_ga",       "event_fa",        "event_ega",     "event_sleep",
+    "event_update", "event_end", "event_follower", "event_dfollower", "event_eg",      "event_deg",
+    "event_tp",     "event_c",   "event_add_img",  "event_del_img",   "event_case_end"};
+const std::set<std::string> kFollowers = {"reporter", "xiameng"};
+const char* const kUiKeys[] = {"data0_0", "data0_1", "data1_0", "data1_1", "msc0",    "msc1",
+                               "cancel",  "select0", "select1", "select2", "select3", "show0",
+                               "toss0",   "toss1_0", "toss1_1", "toss1_2"};
+
+bool isList(const DataValue& v) {
+    return v.getType() == DataValue::Type::LIST;
+}
+bool isMap(const DataValue& v) {
+    return v.getType() == DataValue::Type::MAP;
+}
+bool isString(const DataValue& v) {
+    return v.getType() == DataValue::Type::STRING;
+}
+
+const DataMap& mapOf(const DataValue& v) {
+    static const DataMap empty;
+    return isMap(v) ? v.asMap() : empty;
+}
+const DataList& listOf(const DataValue& v) {
+    static const DataList empty;
+    return isList(v) ? v.asList() : empty;
+}
+bool has(const DataMap& m, const std::string& key) {
+    return m.find(key) != m.end();
+}
+
+std::vector<std::string> sortedKeys(const DataMap& m) {
+    std::vector<std::string> keys;
+    for (const auto& kv : m) keys.push_back(kv.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::string at(const std::string& key, size_t i) {
+    return key + "[" + std::to_string(i) + "]";
+}
+std::string dot(const std::string& key, const std::string& field) {
+    return key.empty() ? field : key + "." + field;
+}
+
+// The events of a script, in order: the steps whose first five characters are "event".
+std::vector<std::string> eventsOf(const DataValue& steps) {
+    std::vector<std::string> out;
+    for (const auto& s : listOf(steps))
+        if (s.asString().compare(0, 5, "event") == 0) out.push_back(s.asString());
+    return out;
+}
+
+bool isDialogueHeader(const std::string& s) {
+    return s.compare(0, 2, "h:") == 0 || s.compare(0, 2, "g:") == 0 || s.compare(0, 2, "f:") == 0 ||
+           s.compare(0, 3, "eg:") == 0 || s.compare(0, 2, "n:") == 0;
+}
+
+}  // namespace
+
+ContentChecker::ContentChecker(std::string assetsDir) : root_(std::move(assetsDir)) {
+    if (!root_.empty() && root_.back() != '/') root_ += '/';
+}
+
+bool ContentChecker::isValidCondition(const std::string& cond) {
+    size_t u = cond.find('_');
+    size_t c = cond.find(':');
+    if (u == std::string::npos || c == std::string::npos || u >= c || u + 1 == c) return false;
+    std::string section = cond.substr(0, 5);
+    if (section != "basic" && section != "event" && section != "stuff") return false;
+    size_t i = c + 1;
+    while (i < cond.size() && cond[i] == ' ') ++i;
+    if (i < cond.size() && (cond[i] == '+' || cond[i] == '-')) ++i;
+    size_t digits = i;
+    while (i < cond.size() && std::isdigit(static_cast<unsigned char>(cond[i]))) ++i;
+    return i > digits && i == cond.size();
+}
+
+bool ContentChecker::exists(const std::string& rel) const {
+    struct stat st;
+    return stat((root_ + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void ContentChecker::report(const std::string& file, const std::string& key, const std::string& message) {
+    std::string id = file + "\n" + key + "\n" + message;
+    if (!reported_.insert(id).second) return;
+    problems_.push_back({file, key, message});
+}
+
+DataValue ContentChecker::load(const std::string& rel, bool required) {
+    std::ifstream in(root_ + rel, std::ios::binary);
+    if (!in) {
+        if (required) report(rel, "", "missing");
+        return DataValue();
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DataValue out;
+    engine::PlistError error;
+    if (!engine::Plist::parse(text, &out, &error)) {
+        report(rel, "line " + std::to_string(error.line), "not a property list: " + error.message);
+        return DataValue();
+    }
+    return out;
+}
+
+void ContentChecker::checkConditions(const DataValue& conds, const std::string& file,
+                                     const std::string& key) {
+    if (!isList(conds)) {
+        report(file, key, "conditions must be a list");
+        return;
+    }
+    const DataList& list = conds.asList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!isString(list[i]) || !isValidCondition(list[i].asString()))
+            report(file, at(key, i), "malformed condition '" + list[i].asString() + "'");
+}
+
+void ContentChecker::checkOptionalConditions(const DataMap& entry, const std::string& file,
+                                             const std::string& key) {
+    if (has(entry, "conds")) checkConditions(entry.at("conds"), file, dot(key, "conds"));
+}
+
+void ContentChecker::needScript(const std::string& script, const std::string& file, const std::string& key) {
+    // Missing from one language only is the parity check's report; here only the key nobody wrote.
+    if (!has(scripts_[0], script) && !has(scripts_[1], script))
+        report(file, key, "script '" + script + "' is in neither scriptContent file");
+}
+
+void ContentChecker::needPicture(const std::string& rel, const std::string& file, const std::string& key) {
+    if (!exists(rel)) report(file, key, "missing picture " + rel);
+}
+
+void ContentChecker::needSkeleton(const std::string& name, const std::string& file, const std::string& key) {
+    // Each skeleton is reported once, at its first mention.
+    if (!skeletonsSeen_.insert(name).second) return;
+    std::string base = "db_resource/" + name + "/" + name;
+    std::ifstream ske(root_ + base + "_ske.json");
+    if (!ske) {
+        report(file, key, "missing skeleton " + base + "_ske.json");
+        return;
+    }
+    std::ifstream tex(root_ + base + "_tex.json");
+    if (!tex) {
+        report(file, key, "missing atlas " + base + "_tex.json");
+        return;
+    }
+    nlohmann::json skeleton = nlohmann::json::parse(ske, nullptr, false);
+    nlohmann::json atlas = nlohmann::json::parse(tex, nullptr, false);
+    if (skeleton.is_discarded() || !skeleton.is_object()) {
+        report(file, key, "unreadable skeleton " + base + "_ske.json");
+        return;
+    }
+    if (atlas.is_discarded() || !atlas.is_object() ||
+        !atlas.value("imagePath", nlohmann::json()).is_string()) {
+        report(file, key, "unreadable atlas " + base + "_tex.json");
+        return;
+    }
+    std::string image = "db_resource/" + name + "/" + atlas["imagePath"].get<std::string>();
+    if (!exists(image)) report(file, key, "missing atlas image " + image);
+    std::set<std::string>& names = animations_[name];
+    for (const auto& armature : skeleton.value("armatures", nlohmann::json::array()))
+        for (const auto& anim : armature.value("animations", nlohmann::json::array()))
+            if (anim.is_object() && anim.value("name", nlohmann::json()).is_string())
+                names.insert(anim["name"].get<std::string>());
+}
+
+void ContentChecker::needCharacter(const std::string& id, const std::string& file, const std::string& key) {
+    if (!has(characters_, id) || id == "main_character")
+        report(file, key, "'" + id + "' is not in db_resource/regular_chara_list.xml");
+    else
+        needSkeleton(id, file, key);
+}
+
+void ContentChecker::needItem(const std::string& id, const std::string& file, const std::string& key) {
+    bool listed = std::any_of(stuffOrder_.begin(), stuffOrder_.end(),
+                              [&](const DataValue& v) { return v.asString() == id; });
+    if (!listed) report(file, key, "evidence '" + id + "' is not in script/details/stuff_order.xml");
+}
+
+void ContentChecker::needDestination(const std::string& area, const std::string& des, const std::string& file,
+                                     const std::string& key) {
+    size_t colon = des.find(':');
+    std::string scene = des.substr(0, colon);
+    const DataMap& scenes = mapOf(lookup(paths_, area));
+    if (colon == std::string::npos || scene.empty() || scene == "code" || !has(scenes, scene)) {
+        report(file, key, "destination '" + des + "' is not a scene of " + area + " in scene/path.xml");
+        return;
+    }
+    const std::string frac = des.substr(colon + 1);
+    char* end = nullptr;
+    double f = std::strtod(frac.c_str(), &end);
+    if (frac.empty() || end == nullptr || *end != '\0' || !(f > 0.0))
+        report(file, key, "destination '" + des + "' has no fraction above 0");
+}
+
+void ContentChecker::needChoiceList(const DataValue& list, bool scripts, const std::string& file,
+                                    const std::string& key) {
+    if (!isList(list) || list.asList().empty()) {
+        report(file, key, "must be a non-empty list");
+        return;
+    }
+    const DataList& entries = list.asList();
+    bool fallback = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DataMap& e = mapOf(entries[i]);
+        checkOptionalConditions(e, file, at(key, i));
+        if (!has(e, "conds")) fallback = true;
+        std::string name = lookup(e, "name").asString();
+        std::string where = dot(at(key, i), "name");
+        if (scripts) {
+            needScript(name, file, where);
+        } else if (!isMap(lookup(reactions_, name)) || !has(mapOf(lookup(reactions_, name)), "no_interest")) {
+            report(file, where, "reaction table '" + name + "' missing or without no_interest");
+        }
+    }
+    if (!fallback)
+        report(file, key, "no entry without conditions: the scene can be left with nothing to say");
+}
+
+void ContentChecker::loadAll() {
+    for (int l = 0; l < 2; ++l) {
+        std::string lang = kLanguages[l];
+        scripts_[l] = mapOf(load("script/dialogue/scriptContent_" + lang + ".xml", true));
+        questions_[l] = mapOf(load("script/dialogue/questionList_" + lang + ".xml", true));
+        info_[l] = mapOf(load("script/details/info_" + lang + ".xml", true));
+        ui_[l] = mapOf(load("script/ui/uiText_" + lang + ".xml", true));
+    }
+    paths_ = mapOf(load("scene/path.xml", true));
+    characters_ = mapOf(load("db_resource/regular_chara_list.xml", true));
+    reactions_ = mapOf(load("script/dialogue/reactList.xml", true));
+    randomLists_ = mapOf(load("script/dialogue/randomList.xml", true));
+    stuffOrder_ = listOf(load("script/details/stuff_order.xml", true));
+    for (const auto& area : paths_) {
+        if (area.first == "main_street" && !has(mapOf(area.second), "code")) continue;
+        for (const auto& scene : mapOf(area.second))
+            if (scene.first != "code") sceneKeys_.insert(scene.first);
+    }
+}
+
+void ContentChecker::checkLanguages() {
+    struct Pair {
+        const DataMap* maps;
+        const char* stem;
+    };
+    const Pair pairs[] = {{scripts_, "script/dialogue/scriptContent_"},
+                          {questions_, "script/dialogue/questionList_"},
+                          {info_, "script/details/info_"}};
+    for (const Pair& p : pairs) {
+        for (int l = 0; l < 2; ++l)
+            for (const std::string& key : sortedKeys(p.maps[1 - l]))
+                if (!has(p.maps[l], key))
+                    report(std::string(p.stem) + kLanguages[l] + ".xml", key,
+                           std::string("present in ") + kLanguages[1 - l] + " but missing here");
+    }
+    // The same events in the same order in both languages (only the texts differ).
+    for (const std::string& key : sortedKeys(scripts_[0]))
+        if (has(scripts_[1], key) && eventsOf(scripts_[0].at(key)) != eventsOf(scripts_[1].at(key)))
+            report("script/dialogue/scriptContent_zh.xml", key, "its events differ from the English script");
+    // The same answers, leading to the same scripts, in both languages.
+    for (const std::string& key : sortedKeys(questions_[0])) {
+        if (!has(questions_[1], key)) continue;
+        const DataList& en = listOf(questions_[0].at(key));
+        const DataList& zh = listOf(questions_[1].at(key));
+        bool same = en.size() == zh.size();
+        for (size_t i = 0; same && i < en.size(); ++i)
+            same = !listOf(en[i]).empty() && !listOf(zh[i]).empty() &&
+                   listOf(en[i])[0].asString() == listOf(zh[i])[0].asString();
+        if (!same)
+            report("script/dialogue/questionList_zh.xml", key, "its answers differ from the English ones");
+    }
+    for (int l = 0; l < 2; ++l) {
+        for (const char* key : kUiKeys)
+            if (!has(ui_[l], key))
+                report(std::string("script/ui/uiText_") + kLanguages[l] + ".xml", key,
+                       "interface text missing");
+        for (const std::string& id : sortedKeys(info_[l])) {
+            const DataList& texts = listOf(info_[l].at(id));
+            if (texts.size() != 2 || !isString(texts[0]) || !isString(texts[1]))
+                report(std::string("script/details/info_") + kLanguages[l] + ".xml", id,
+                       "must be a name and a description");
+        }
+    }
+}
+
+void ContentChecker::checkScripts() {
+    for (int l = 0; l < 2; ++l) {
+        std::string file = std::string("script/dialogue/scriptContent_") + kLanguages[l] + ".xml";
+        for (const std::string& key : sortedKeys(scripts_[l])) {
+            const DataValue& steps = scripts_[l].at(key);
+            if (!isList(steps)) {
+                report(file, key, "must be a list of steps");
+                continue;
+            }
+            const DataList& list = steps.asList();
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string s = list[i].asString();
+                if (s.compare(0, 5, "event") == 0) {
+                    // Events are the same in both files (checked above); look at them once.
+                    if (l == 0 || !has(scripts_[0], key)) checkStep(key, i, s);
+                    continue;
+                }
+                if (isDialogueHeader(s) &&
+                    (i + 1 >= list.size() || isDialogueHeader(list[i + 1].asString()) ||
+                     list[i + 1].asString().compare(0, 5, "event") == 0))
+                    report(file, at(key, i), "a speaker header must be followed by its text");
+                if (s.find("\\\\") != std::string::npos)
+                    report(file, at(key, i), "two backslashes in a row stop the typing");
+            }
+        }
+    }
+}
+
+void ContentChecker::checkStep(const std::string& script, size_t index, const std::string& step) {
+    const std::string file =
+        "script/dialogue/scriptContent_" + std::string(has(scripts_[0], script) ? "en" : "zh") + ".xml";
+    const std::string key = at(script, index);
+    size_t colon = step.find(':');
+    std::string name = step.substr(0, colon);
+    std::string arg = colon == std::string::npos ? step : step.substr(colon + 1);
+    if (!kEvents.count(name)) {
+        report(file, key, "unknown event '" + name + "'");
+        return;
+    }
+    if (name == "event_r") {
+        report(file, key, "event_r stops the script for good");
+    } else if (name == "event_q") {
+        if (!has(questions_[0], arg) && !has(questions_[1], arg))
+            report(file, key, "question '" + arg + "' is in neither questionList file");
+    } else if (name == "event_is" || name == "event_rs") {
+        needItem(arg, file, key);
+    } else if (name == "event_t") {
+        needScript(arg, file, key);
+    } else if (name == "event_d") {
+        if (arg.empty() || arg.find(':') != std::string::npos)
+            report(file, key, "flag '" + arg + "' cannot be tested");
+    } else if (name == "event_m") {
+        if (arg != "stop" && !exists("music/" + arg + ".mp3"))
+            report(file, key, "missing music music/" + arg + ".mp3");
+    } else if (name == "event_eg") {
+        needCharacter(arg, file, key);
+    } else if (name == "event_follower") {
+        if (!kFollowers.count(arg))
+            report(file, key, "'" + arg + "' cannot follow the hero");
+        else
+            needCharacter(arg, file, key);
+    } else if (name == "event_tp") {
+        if (!sceneKeys_.count(arg)) report(file, key, "scene '" + arg + "' is in no area of scene/path.xml");
+    } else if (name == "event_add_img") {
+        needPicture("demo/" + arg + ".png", file, key);
+    } else if (name == "event_c") {
+        bool digits = !arg.empty() &&
+                      std::all_of(arg.begin(), arg.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || std::stoi(arg) > 23) report(file, key, "hour '" + arg + "' is not 0 to 23");
+    } else if (name == "event_ha" || name == "event_ga" || name == "event_fa" || name == "event_ega") {
+        // The hero's looks for the hero; for the others any character who might stand there.
+        bool found = false;
+        for (const auto& skeleton : animations_)
+            if (name != "event_ha" || skeleton.first.compare(0, 8, "songshan") == 0)
+                found = found || skeleton.second.count(arg) > 0;
+        if (!found) report(file, key, "no skeleton has the animation '" + arg + "'");
+    }
+}
+
+void ContentChecker::checkEntries() {
+    const std::string file = "script/event_list.xml";
+    const DataList entries = listOf(load(file, true));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DataMap& e = mapOf(entries[i]);
+        std::string key = at("", i);
+        if (!has(e, "conds"))
+            report(file, dot(key, "conds"), "every entry needs conditions");
+        else
+            checkConditions(e.at("conds"), file, dot(key, "conds"));
+        needScript(lookup(e, "tag").asString(), file, dot(key, "tag"));
+        if (has(e, "g")) needCharacter(e.at("g").asString(), file, dot(key, "g"));
+        if (has(e, "f") && !kFollowers.count(e.at("f").asString()))
+            report(file, dot(key, "f"), "'" + e.at("f").asString() + "' cannot follow the hero");
+        if (!has(e, "pos")) report(file, dot(key, "pos"), "missing");
+    }
+    needScript("case_0_1", file, "case_0_1");
+}
+
+void ContentChecker::checkCharacters() {
+    const std::string file = "db_resource/regular_chara_list.xml";
+    const DataList& looks = listOf(lookup(characters_, "main_character"));
+    bool fallback = false;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const DataMap& e = mapOf(looks[i]);
+        checkOptionalConditions(e, file, at("main_character", i));
+        fallback = fallback || !has(e, "conds");
+        needSkeleton(lookup(e, "name").asString(), file, dot(at("main_character", i), "name"));
+    }
+    if (!fallback) report(file, "main_character", "needs an entry without conditions");
+    if (!has(characters_, "songshan")) report(file, "songshan", "the hero's entry is missing");
+    for (const std::string& id : sortedKeys(characters_)) {
+        if (id == "main_character") continue;
+        const DataMap& c = mapOf(characters_.at(id));
+        needSkeleton(id, file, id);
+        for (const char* field : {"scale", "name_en", "name_zh"})
+            if (!has(c, field)) report(file, dot(id, field), "missing");
+        if (id == "songshan") continue;
+        needChoiceList(lookup(c, "talk"), true, file, dot(id, "talk"));
+        needChoiceList(lookup(c, "react"), false, file, dot(id, "react"));
+    }
+}
+
+void ContentChecker::checkPassersby() {
+    const std::string file = "db_resource/random_chara_list.xml";
+    const DataList walkers = listOf(load(file, true));
+    if (walkers.size() < 4) report(file, "", "fewer than four passers-by");
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const DataMap& w = mapOf(walkers[i]);
+        std::string key = at("", i);
+        needSkeleton(lookup(w, "path_name").asString(), file, dot(key, "path_name"));
+        std::string talk = lookup(w, "talk").asString();
+        if (listOf(lookup(randomLists_, talk)).empty())
+            report(file, dot(key, "talk"), "random list '" + talk + "' missing or empty");
+        if (!has(mapOf(lookup(reactions_, lookup(w, "react").asString())), "no_interest"))
+            report(file, dot(key, "react"), "reaction table missing or without no_interest");
+        for (const char* field : {"name_en", "name_zh", "scale"})
+            if (!has(w, field)) report(file, dot(key, field), "missing");
+    }
+    const std::string lists = "script/dialogue/randomList.xml";
+    for (const std::string& name : sortedKeys(randomLists_)) {
+        const DataList& keys = listOf(randomLists_.at(name));
+        if (keys.empty()) report(lists, name, "empty");
+        for (size_t i = 0; i < keys.size(); ++i) needScript(keys[i].asString(), lists, at(name, i));
+    }
+}
+
+void ContentChecker::checkReactions() {
+    const std::string file = "script/dialogue/reactList.xml";
+    for (const std::string& table : sortedKeys(reactions_)) {
+        const DataMap& t = mapOf(reactions_.at(table));
+        if (!has(t, "no_interest")) report(file, table, "no no_interest entry");
+        for (const std::string& item : sortedKeys(t)) {
+            if (item != "no_interest") needItem(item, file, dot(table, item));
+            needScript(t.at(item).asString(), file, dot(table, item));
+        }
+    }
+}
+
+void ContentChecker::checkItems() {
+    const std::string file = "script/details/stuff_order.xml";
+    for (size_t i = 0; i < stuffOrder_.size(); ++i) {
+        std::string id = stuffOrder_[i].asString();
+        if (!has(info_[0], id) && !has(info_[1], id)) report(file, at("", i), "'" + id + "' has no texts");
+        needPicture("stuff/" + id + ".png", file, at("", i));
+        needPicture("item/" + id + ".png", file, at("", i));
+    }
+}
+
+void ContentChecker::checkPlaces() {
+    const std::string file = "scene/path.xml";
+    const DataMap& entries = mapOf(lookup(paths_, "main_street"));
+    if (entries.empty()) report(file, "main_street", "missing or empty");
+    for (const std::string& area : sortedKeys(entries)) {
+        std::string scene = entries.at(area).asString();
+        if (!has(mapOf(lookup(paths_, area)), scene) || scene == "code")
+            report(file, dot("main_street", area), "'" + scene + "' is not a scene of " + area);
+    }
+    for (const std::string& area : sortedKeys(paths_)) {
+        const DataMap& scenes = mapOf(paths_.at(area));
+        if (area == "main_street" && !has(scenes, "code")) continue;
+        for (const std::string& scene : sortedKeys(scenes)) {
+            if (scene == "code") continue;
+            std::string path = scenes.at(scene).asString();
+            bool ok = true;
+            for (const char* suffix : {"_basic.xml", "_check.xml"})
+                if (!exists(path + suffix)) {
+                    report(file, dot(area, scene), "missing " + path + suffix);
+                    ok = false;
+                }
+            if (ok) checkScene(area, path);
+        }
+    }
+}
+
+void ContentChecker::checkScene(const std::string& area, const std::string& path) {
+    const std::string basicFile = path + "_basic.xml";
+    const DataMap basic = mapOf(load(basicFile, true));
+    const DataMap& regular = mapOf(lookup(basic, "regular"));
+    if (!has(basic, "regular")) report(basicFile, "regular", "missing");
+    needPicture(lookup(regular, "ground").asString() + ".png", basicFile, "regular.ground");
+    for (const char* margin : {"margin_left", "margin_right"}) {
+        std::string value = lookup(regular, margin).asString();
+        if (!has(regular, margin))
+            report(basicFile, dot("regular", margin), "missing (\"null\" or \"scene:fraction\")");
+        else if (value != "null")
+            needDestination(area, value, basicFile, dot("regular", margin));
+    }
+    const DataList& content = listOf(lookup(basic, "content"));
+    for (size_t i = 0; i < content.size(); ++i) {
+        const DataMap& c = mapOf(content[i]);
+        checkOptionalConditions(c, basicFile, at("content", i));
+        needPicture(lookup(c, "path").asString() + ".png", basicFile, dot(at("content", i), "path"));
+    }
+    const DataList& people = listOf(lookup(basic, "charact"));
+    for (size_t i = 0; i < people.size(); ++i) {
+        const DataMap& c = mapOf(people[i]);
+        if (!has(c, "conds"))
+            report(basicFile, dot(at("charact", i), "conds"), "every placed character needs conditions");
+        else
+            checkConditions(c.at("conds"), basicFile, dot(at("charact", i), "conds"));
+        needCharacter(lookup(c, "name").asString(), basicFile, dot(at("charact", i), "name"));
+    }
+    const DataList& doors = listOf(lookup(basic, "channel"));
+    for (size_t i = 0; i < doors.size(); ++i) {
+        const DataMap& d = mapOf(doors[i]);
+        checkOptionalConditions(d, basicFile, at("channel", i));
+        needDestination(area, lookup(d, "des").asString(), basicFile, dot(at("channel", i), "des"));
+    }
+
+    const std::string checkFile = path + "_check.xml";
+    const DataList checks = listOf(load(checkFile, true));
+    for (size_t i = 0; i < checks.size(); ++i) {
+        const DataMap& c = mapOf(checks[i]);
+        checkOptionalConditions(c, checkFile, at("", i));
+        const DataList& tags = listOf(lookup(c, "tag"));
+        if (tags.empty()) report(checkFile, dot(at("", i), "tag"), "missing or empty");
+        bool fallback = false;
+        for (size_t j = 0; j < tags.size(); ++j) {
+            const DataMap& t = mapOf(tags[j]);
+            std::string key = at(dot(at("", i), "tag"), j);
+            checkOptionalConditions(t, checkFile, key);
+            fallback = fallback || !has(t, "conds");
+            needScript(lookup(t, "name").asString(), checkFile, dot(key, "name"));
+        }
+        if (!tags.empty() && !fallback)
+            report(checkFile, dot(at("", i), "tag"),
+                   "no entry without conditions: the area can have no text");
+    }
+}
+
+void ContentChecker::checkMap() {
+    const std::string file = "scene/tag_list.xml";
+    const DataList tags = listOf(load(file, true));
+    const DataMap& entries = mapOf(lookup(paths_, "main_street"));
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const DataMap& t = mapOf(tags[i]);
+        std::string area = lookup(t, "path").asString();
+        if (!isMap(lookup(paths_, area)) || !has(entries, area))
+            report(file, dot(at("", i), "path"),
+                   "area '" + area + "' is not in scene/path.xml and its main_street");
+        for (const char* field : {"name_en", "name_cn"})
+            if (!has(t, field)) report(file, dot(at("", i), field), "missing");
+        const DataList& closed = listOf(lookup(t, "isClosed"));
+        for (size_t j = 0; j < closed.size(); ++j)
+            checkConditions(closed[j], file, at(dot(at("", i), "isClosed"), j));
+    }
+    needPicture("img/map.png", file, "");
+    needPicture("img/menu.png", file, "");
+}
+
+void ContentChecker::checkTips() {
+    for (const char* name : {"script/tips/tip1.xml", "script/tips/tip2.xml"}) {
+        const DataList tips = listOf(load(name, true));
+        for (size_t i = 0; i < tips.size(); ++i) {
+            const DataMap& t = mapOf(tips[i]);
+            if (!has(t, "conds"))
+                report(name, dot(at("", i), "conds"), "every tip needs conditions");
+            else
+                checkConditions(t.at("conds"), name, dot(at("", i), "conds"));
+            needScript(lookup(t, "name").asString(), name, dot(at("", i), "name"));
+        }
+        if (tips.empty() || !listOf(lookup(mapOf(tips.back()), "conds")).empty())
+            report(name, "", "must end with an entry whose conditions are empty");
+    }
+}
+
+void ContentChecker::checkQuestions() {
+    for (int l = 0; l < 2; ++l) {
+        std::string file = std::string("script/dialogue/questionList_") + kLanguages[l] + ".xml";
+        for (const std::string& q : sortedKeys(questions_[l])) {
+            const DataList& answers = listOf(questions_[l].at(q));
+            if (answers.empty()) report(file, q, "no answers");
+            for (size_t i = 0; i < answers.size(); ++i) {
+                const DataList& a = listOf(answers[i]);
+                if (a.size() != 2)
+                    report(file, at(q, i), "an answer is a script key and a text");
+                else if (l == 0 || !has(questions_[0], q))
+                    needScript(a[0].asString(), file, at(q, i));
+            }
+        }
+    }
+}
+
+void ContentChecker::checkDefaults() {
+    const std::string file = "independentValue.xml";
+    const DataMap values = mapOf(load(file, true));
+    const DataMap& basic = mapOf(lookup(values, "basic"));
+    for (const char* section : {"basic", "event", "stuff"})
+        if (!isMap(lookup(values, section))) report(file, section, "section missing");
+    std::string area = lookup(basic, "scene").asString();
+    std::string path = lookup(basic, "path").asString();
+    const DataMap& scenes = mapOf(lookup(paths_, area));
+    bool found = false;
+    for (const auto& kv : scenes) found = found || (kv.first != "code" && kv.second.asString() == path);
+    if (!found)
+        report(file, "basic.path", "'" + path + "' is not a scene of '" + area + "' in scene/path.xml");
+    if (lookup(basic, "case").asInt() != 0) report(file, "basic.case", "a new game starts at case 0");
+}
+
+std::vector<ContentProblem> ContentChecker::run() {
+    problems_.clear();
+    reported_.clear();
+    skeletonsSeen_.clear();
+    animations_.clear();
+    loadAll();
+    // Skeletons first, so the animation events can be checked against them.
+    checkCharacters();
+    checkPassersby();
+    checkLanguages();
+    checkScripts();
+    checkEntries();
+    checkReactions();
+    checkItems();
+    checkPlaces();
+    checkMap();
+    checkTips();
+    checkQuestions();
+    checkDefaults();
+    return problems_;
+}

@@ -1,0 +1,83 @@
+// The content checker behind duskfall-check: loads every data file of an assets folder and lists
+// each broken reference with the file and the key where it sits: script keys that a language
+// lacks, unknown events, malformed conditions, missing pictures, skeletons, atlases and music,
+// destinations outside scene/path.xml, keys present in one language only, too few passers-by.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/DataValue.h"
+
+struct ContentProblem {
+    std::string file;  // relative to the assets folder
+    std::string key;   // where in the file, e.g. "[2].tag" or "chief.talk[0].name"
+    std::string message;
+};
+
+class ContentChecker {
+public:
+    explicit ContentChecker(std::string assetsDir);
+
+    /// Checks everything; the problems come in a stable order (file by file).
+    std::vector<ContentProblem> run();
+
+    /// A condition string the game can read: five-letter section "basic", "event" or "stuff",
+    /// "_", a key, ":", a whole number.
+    static bool isValidCondition(const std::string& cond);
+
+private:
+    using DataValue = engine::DataValue;
+    using DataMap = engine::DataMap;
+    using DataList = engine::DataList;
+
+    bool exists(const std::string& rel) const;
+    DataValue load(const std::string& rel, bool required);
+    void report(const std::string& file, const std::string& key, const std::string& message);
+
+    void checkConditions(const DataValue& conds, const std::string& file, const std::string& key);
+    void checkOptionalConditions(const DataMap& entry, const std::string& file, const std::string& key);
+    void needScript(const std::string& script, const std::string& file, const std::string& key);
+    void needPicture(const std::string& rel, const std::string& file, const std::string& key);
+    void needSkeleton(const std::string& name, const std::string& file, const std::string& key);
+    void needCharacter(const std::string& id, const std::string& file, const std::string& key);
+    void needItem(const std::string& id, const std::string& file, const std::string& key);
+    void needDestination(const std::string& area, const std::string& des, const std::string& file,
+                         const std::string& key);
+    void needChoiceList(const DataValue& list, bool scripts, const std::string& file, const std::string& key);
+
+    void loadAll();
+    void checkLanguages();
+    void checkScripts();
+    void checkStep(const std::string& script, size_t index, const std::string& step);
+    void checkEntries();
+    void checkCharacters();
+    void checkPassersby();
+    void checkReactions();
+    void checkItems();
+    void checkPlaces();
+    void checkScene(const std::string& area, const std::string& path);
+    void checkMap();
+    void checkTips();
+    void checkQuestions();
+    void checkDefaults();
+
+    std::string root_;
+    std::vector<ContentProblem> problems_;
+    std::set<std::string> reported_;
+
+    DataMap scripts_[2];
+    DataMap questions_[2];
+    DataMap info_[2];
+    DataMap ui_[2];
+    DataMap paths_;
+    DataMap characters_;
+    DataMap reactions_;
+    DataMap randomLists_;
+    DataList stuffOrder_;
+    std::set<std::string> sceneKeys_;  // every scene key of every area
+    std::set<std::string> skeletonsSeen_;
+    std::map<std::string, std::set<std::string>> animations_;  // skeleton -> its animations
+};
