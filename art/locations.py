@@ -369,14 +369,14 @@ def back_yard(r, length):
         cv.rect(x0, BACK_H - 0.08 * P, x1, BACK_H, rgba(shade(BRICK, -0.4)))
 
     # a low store with a flat roof on the left, the chimney and the water tower behind it
-    store = 0.42 * w
-    cx = w * 0.18
+    store = 0.3 * w
+    cx = w * 0.07
     cv.rect(cx, 0, cx + 60, BACK_H, rgba(DARKBRICK))
     for y in range(20, BACK_H, 70):
         cv.rect(cx - 4, y, cx + 64, y + 8, rgba(shade(DARKBRICK, -0.3)))
     cv.soft(lambda s: [s.circle(cx + 60 + k * 40, 10 - k * 8, 30 + k * 8, rgba(LIGHTSTONE, 110))
                        for k in range(4)], 10)
-    tx = w * 0.3
+    tx = w * 0.17
     cv.rect(tx, 120, tx + 8, BACK_H, rgba(NIGHT))
     cv.rect(tx + 130, 120, tx + 138, BACK_H, rgba(NIGHT))
     cv.line([(tx, 200), (tx + 138, 300)], rgba(NIGHT), 4)
@@ -549,7 +549,7 @@ def back_alley(r, length):
     while x < w:
         bw = r.randint(340, 420)
         if x < teahouse_c < x + bw + 200:
-            bw = int(teahouse_c - x + 0.7 * P) if teahouse_c - x > 0.7 * P else bw
+            bw = int(teahouse_c - x + 0.85 * P) if teahouse_c - x > 0.7 * P else bw
         tea = x <= teahouse_c - 0.6 * P and teahouse_c + 0.6 * P <= x + bw
         wall_h = 1.22 * P if (tea or k % 2 == 0) else 1.02 * P
         body = (226, 214, 196) if k % 2 == 0 else (206, 190, 172)
@@ -573,6 +573,8 @@ def back_alley(r, length):
         else:
             for j in range(2):  # lattice windows
                 wx = x + 60 + j * (bw - 60 - 0.3 * P - 60)
+                if wx < 0.24 * SCREEN_W * PX:  # the notice board hangs here
+                    continue
                 wy0, wy1 = BACK_H - wall_h + 0.18 * P, BACK_H - 0.4 * P
                 cv.rect(wx, wy0, wx + 0.3 * P, wy1, rgba(DARKWOOD))
                 cv.rect(wx + 6, wy0 + 6, wx + 0.3 * P - 6, wy1 - 6,

@@ -2,10 +2,11 @@
 grey stand-in figure where the hero would stand: a quick way to judge pictures and placements
 without building the game.
 
-    python3 art/preview.py police_station_street 0.5 /tmp/street.png [close]
+    python3 art/preview.py police_station_street 0.5 /tmp/street.png [close] [--hero=songshan]
 
 The second argument is the hero's x as a fraction of the scene length; "close" renders the
-conversation close-up instead of the free-walking view.
+conversation close-up instead of the free-walking view; --hero=ID stands that character there
+(posed by art/characters' previewer) instead of the stand-in.
 """
 import os
 import sys
@@ -55,7 +56,26 @@ def ground(x, d):
     return x, 0.3 * H - d, 1.73 * d
 
 
-def render(name, hero_frac, close=False):
+def character(ident, fh):
+    """The posed character `ident` (from art/characters' previewer), fh pixels tall, feet at the
+    bottom centre; None when it cannot be drawn."""
+    try:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "characters"))
+        import preview_characters as pc
+        img = pc.render(os.path.join(locs.ROOT, "db_resource"), ident, "steady", 0)
+    except Exception:  # a missing or unreadable skeleton: fall back to the stand-in
+        return None
+    px = img.load()
+    bg = px[0, 0]
+    for yy in range(img.height):
+        for xx in range(img.width):
+            if px[xx, yy] == bg:
+                px[xx, yy] = (0, 0, 0, 0)
+    k = fh / (img.height / 1.05)
+    return img.resize((int(img.width * k), int(img.height * k)), Image.LANCZOS), int(10 * k)
+
+
+def render(name, hero_frac, close=False, hero=None):
     loc = next(l for l in locs.LOCATIONS if "%s_%s" % (l["area"], l["scene"]) == name)
     folder = os.path.join(locs.ROOT, "scene", loc["area"], loc["scene"])
     length = max(1.0, loc["length"]) * W
@@ -108,6 +128,11 @@ def render(name, hero_frac, close=False):
             bx, by = project(X, Y, Z, cam)
             tx, ty = project(X, Y + h, Z, cam)
             fh = by - ty
+            pic = character(hero, fh) if hero else None
+            if pic:
+                img, foot = pic
+                out.alpha_composite(img, (int(bx - img.width / 2), int(by - img.height + foot)))
+                continue
             dr = ImageDraw.Draw(out)
             dr.ellipse([bx - fh * 0.09, ty, bx + fh * 0.09, ty + fh * 0.18], fill=(150, 150, 160))
             dr.rectangle([bx - fh * 0.12, ty + fh * 0.18, bx + fh * 0.12, ty + fh * 0.6], fill=(150, 150, 160))
@@ -116,5 +141,7 @@ def render(name, hero_frac, close=False):
 
 
 if __name__ == "__main__":
-    img = render(sys.argv[1], float(sys.argv[2]), len(sys.argv) > 4 and sys.argv[4] == "close")
+    extra = sys.argv[4:]
+    hero = next((a[7:] for a in extra if a.startswith("--hero=")), None)
+    img = render(sys.argv[1], float(sys.argv[2]), "close" in extra, hero)
     img.convert("RGB").save(sys.argv[3])

@@ -144,5 +144,7 @@ int main(int argc, char** argv) {
 
     director->reset();
     director->setAudio(nullptr);
+    audio.reset();
+    SDL_Quit();
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
 
 std::string SceneManager::curScene;
@@ -22,6 +23,9 @@ void SceneManager::changeScene(EnumSceneType kind) {
     switch (kind) {
         case en_MenuScene:
             scene = MenuScene::createScene();
+            break;
+        case en_MapSelection:
+            scene = MapSelection::createScene();
             break;
         default:
             return;

@@ -323,17 +323,18 @@ std::string MenuScene::manualText(int language) {
 }
 
 std::string MenuScene::infoText(int language) {
+    // Short lines: the panel's band holds about thirty Latin or fifteen Chinese characters.
     if (language == 0) {
-        return "[story] Written for this game by the duskfall team\n"
-               "[music] Composed and synthesised with sox by the duskfall team\n"
-               "[other] Pictures drawn by our own generators; font Droid Sans Fallback\n"
-               "[engine] duskfall's own 2D engine on SDL2";
+        return "[story] the duskfall team\n"
+               "[music] the duskfall team (sox)\n"
+               "[other] our own art; Droid font\n"
+               "[engine] our own, on SDL2";
     }
     if (language == 1) {
-        return "[故事] 暮落开发组原创\n"
-               "[音乐] 暮落开发组以 sox 谱写合成\n"
-               "[其他] 图片由自制生成程序绘制；字体 Droid Sans Fallback\n"
-               "[引擎] 暮落自研二维引擎，基于 SDL2\n"
+        return "[故事] 暮落开发组\n"
+               "[音乐] 暮落开发组（sox）\n"
+               "[其他] 自绘图片，Droid 字体\n"
+               "[引擎] 自研，基于 SDL2\n"
                "[讨论群] 项目议题板";
     }
     return "";

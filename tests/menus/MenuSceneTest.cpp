@@ -15,6 +15,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TouchGeometry.h"
+#include "engine/window/View.h"
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         files()->setAssetsRoot(DUSKFALL_SOURCE_DIR "/assets");
         files()->setWritablePath(save_.path());
+        Director::getInstance()->setView(createHeadlessView(960, 540));
         DataManager::destroyInstance();
         SceneManager::curScene.clear();
         SceneManager::curScenePath.clear();

@@ -146,7 +146,33 @@ class Checker:
                 self.err(f"area {akey}: the map entry scene must have code 0")
             for skey, p in a["scenes"].items():
                 self.place(akey, p)
+        self.partnerless()
         return self.errors
+
+    def partnerless(self):
+        """Tips, check areas and entries without a partner have nobody in the partner's seat, and
+        neither have the scripts their questions lead to: no "g" lines, no partner animation, no
+        visitor (a visitor stands behind the partner)."""
+        s = self.s
+        roots = [e["name"] for n in (1, 2) for e in s.tips[n]]
+        roots += [t["name"] for a in s.areas.values() for p in a["scenes"].values()
+                  for c in p.checks for t in c["tag"]]
+        roots += [e["tag"] for e in s.events if "g" not in e]
+        seen, todo = set(), list(roots)
+        while todo:
+            key = todo.pop()
+            if key in seen or key not in s.scripts:
+                continue
+            seen.add(key)
+            for kind, val in s.scripts[key].shape:
+                if kind == "header" and val == "g" or kind == "event" and (
+                        val.startswith("event_ga:") or val.startswith("event_eg:")):
+                    self.err(f"{key}: needs a partner, but is played where there is none")
+                    break
+            for e in s.scripts[key].events():
+                name, arg = split_event(e)
+                if name == "event_q" and arg in s.questions:
+                    todo += [a[0] for a in s.questions[arg]]
 
     def destination(self, area, des, where):
         key, sep, frac = des.partition(":")

@@ -116,6 +116,7 @@ class CheckTest(unittest.TestCase):
              "visitor"),
             ("follower that cannot follow", more_script("=== bad\nevent_follower:chief\n"),
              "cannot follow"),
+            ("partner line in a tip", lambda s: s.tip([], "hello", "hello"), "needs a partner"),
             ("door outside its scene",
              lambda s: s.areas["police_station"]["scenes"]["street"].door(1.0, "office:1.6"),
              "outside"),

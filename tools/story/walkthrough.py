@@ -443,6 +443,19 @@ def route(g):
     g.talk("chief")
     for area in AREA_CODES:
         expect(not g.map_closed(area), f"{area} open after the ending")
+    # Everyone has something new to say once the town is safe.
+    after = [("wine_estate", None, "vintner", "fang_after"),
+             ("wine_estate", "cellar", "cellarman", "qiu_after"),
+             ("agora", None, "baker", "mali_after"),
+             ("agora", None, "vendor", "zhou_after"),
+             ("town_daily", None, "editor", "wen_after"),
+             ("old_district", "teahouse", "teamaster", "lu_after"),
+             ("old_district", "teahouse", "xiameng", "xia_after")]
+    for area, door, who, key in after:
+        g.map(area)
+        if door:
+            g.door(door)
+        expect(g.talk(who) == key, f"{who} to say {key} after the ending")
 
 
 def markdown(g):

@@ -25,8 +25,8 @@ g speak
   en The insurers want a police report by tonight. Go and look, Song.
   zh 保险公司要我们今晚交报告。你去看看，宋山。
 f speak
-  en A fire, the week after the cellar? I don't like that.
-  zh 酒窖的事才过一个星期，又着火？我不喜欢这样。
+  en A fire, the very day after the cellar? I don't like that.
+  zh 酒窖的事才过了一天，又着火了？我不喜欢这样。
   en My editor wants me at the paper today, though. Call me if it smells!
   zh 不过今天主编要我回报社。要是有什么蹊跷，记得叫我！
 event_dfollower
@@ -65,8 +65,8 @@ eg speak
   en It wasn't the wiring! The fuses were replaced last week. I logged it.
   zh 不是电线的问题！保险丝上周刚换过，是我登记的。
 g speak
-  en Xia Meng, you're a summer student in the lab, not an electrician.
-  zh 夏梦，你是实验室的暑期学生，不是电工。
+  en Xia Meng, you're a student helping in the lab, not an electrician.
+  zh 夏梦，你是实验室里帮忙的学生，不是电工。
 eg speak
   en I study chemistry. I know what a fire leaves behind.
   zh 我学化学的。火烧过会留下什么，我清楚。
@@ -74,8 +74,8 @@ h speak
   en Then show me the workshop, Miss Xia.
   zh 那就请你带我去车间看看，夏同学。
 eg speak
-  en Gladly. It's the door on the right.
-  zh 好啊。就是右边那扇门。
+  en Gladly. It's the big gate of the hall.
+  zh 好啊。就是车间那扇大门。
 event_m:stop
 event_follower:xiameng
 event_d:c2_yard
@@ -349,8 +349,8 @@ h think
 
 === tip_next_c2_yard
 h think
-  en Investigate the workshop through the door on the right of the yard.
-  zh 从厂院右边的门进车间调查。
+  en Investigate the workshop, through the big gate of the hall.
+  zh 从厂房的大门进车间调查。
 
 === tip_now_c2_ledger
 h think
@@ -386,12 +386,12 @@ def build(s):
     market = s.areas["agora"]["scenes"]["market"]
 
     s.entry([C2, *at("police_station", 2), "event_c2_brief:0"], "c2_brief", 0.95, g="chief")
-    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 0.9, g="foreman")
+    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 1.35, g="foreman")
 
     office.person("chief", 0.95, [[C2, "event_c2_brief:1"]])
-    factory["yard"].person("foreman", 0.9, [[C2, "event_c2_yard:1"]])
-    market.person("baker", 0.9, [[]])
-    market.person("vendor", 1.7, [[]])
+    factory["yard"].person("foreman", 1.35, [[C2, "event_c2_yard:1"]])
+    market.person("baker", 2.1, [[]])       # at her bread stall
+    market.person("vendor", 0.5, [[]])      # at her vegetable stall
 
     s.talk("chief", [C2, "event_c1_printed:1"], "chief_c2_printed")
     s.talk("chief", [C2], "chief_c2")

@@ -60,6 +60,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
     : renderer_(renderer), surface_(surface), window_(window) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = surface_ != nullptr || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -249,7 +251,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
         if (!sdlTexture) return;  // its renderer is gone
     }
-    if (surface_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
+    if (software_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
         trianglesDrawn_ += 2;
         return;
     }
@@ -260,7 +262,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     const int count = indices ? indexCount : vertexCount;
     trianglesDrawn_ += count / 3;
-    if (surface_ && sdlTexture) {
+    if (software_ && sdlTexture) {
         // SDL's software rasteriser loses texture coordinates on triangles that are large on
         // screen and in the texture (the picture wraps and shears), so big textured triangles
         // are cut into pieces it draws right.

@@ -49,6 +49,8 @@ public:
     SdlTexture* createBlankTexture(int width, int height);
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     bool isOffscreen() const { return surface_ != nullptr; }
+    /// SDL's software rasteriser draws (offscreen, or a window without a GPU).
+    bool isSoftware() const { return software_; }
     /// Triangles drawn since the last beginFrame (benchmarks and tests).
     int getTrianglesDrawn() const { return trianglesDrawn_; }
 
@@ -74,6 +76,7 @@ private:
     SDL_Texture* frame_ = nullptr;  // window frames are drawn here
     int frameW_ = 0, frameH_ = 0;
     bool drewFrame_ = false;
+    bool software_ = false;
     int trianglesDrawn_ = 0;
     TextureCache textures_;
     FontCache fonts_;

@@ -94,13 +94,20 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                // A release lost to another window (focus taken mid-drag) ends the old touch
+                // where it was last seen, so the game never holds two.
+                if (touching_) InputRelay::touchUp(lastTouch_);
                 touching_ = true;
-                InputRelay::touchDown(windowToDesign(event.button.x, event.button.y));
+                lastTouch_ = windowToDesign(event.button.x, event.button.y);
+                InputRelay::touchDown(lastTouch_);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (touching_) InputRelay::touchMove(windowToDesign(event.motion.x, event.motion.y));
+            if (touching_) {
+                lastTouch_ = windowToDesign(event.motion.x, event.motion.y);
+                InputRelay::touchMove(lastTouch_);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && touching_) {

@@ -42,6 +42,7 @@ private:
     bool closed_ = false;
     bool background_ = false;
     bool touching_ = false;
+    Vec2 lastTouch_;
 };
 
 }  // namespace engine
