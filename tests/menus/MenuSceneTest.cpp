@@ -138,7 +138,8 @@ TEST_F(MenuSceneTest, LoadingAnEmptySlotStartsThereAndTheNextMenuShowsItUsed) {
     tap(slot(menu, 3));
     EXPECT_EQ(DataManager::curData, 3);
     EXPECT_TRUE(save_.has("independent_value_3.xml"));
-    EXPECT_FALSE(audio()->isBackgroundMusicPlaying()) << "loading stops the title music";
+    // The story scene may start music of its own (the opening does); the title music is gone.
+    EXPECT_NE(audio()->getCurrentMusic(), "music/a.mp3") << "loading stops the title music";
     EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0.2f * menu->W);
     EXPECT_EQ(SceneManager::curScene,
               DataManager::getInstance()->getIndependentStringValue("basic", "scene"));
