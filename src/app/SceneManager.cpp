@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
+#include "story/GameScene.h"
 
 std::string SceneManager::curScene;
 std::string SceneManager::curScenePath;
@@ -23,6 +24,9 @@ void SceneManager::changeScene(EnumSceneType kind) {
     switch (kind) {
         case en_MenuScene:
             scene = MenuScene::createScene();
+            break;
+        case en_GameScene:
+            scene = GameScene::createScene();
             break;
         case en_MapSelection:
             scene = MapSelection::createScene();

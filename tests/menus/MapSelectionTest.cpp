@@ -181,7 +181,8 @@ TEST_F(MapSelectionTest, ChoosingAnAreaStoresItsEntrySceneAndWritesTheSlot) {
     tap(tag(map, "wine_estate"));
     EXPECT_EQ(SceneManager::curScene, "wine_estate");
     EXPECT_EQ(SceneManager::curScenePath, "scene/wine_estate/vineyard/") << "entered as from the main street";
-    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0) << "the story scene's default place";
+    // The map asks for the default place (0); the story scene it builds makes that 0.2 W.
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0.2f * 960) << "the story scene's default place";
     DataManager* data = DataManager::getInstance();
     EXPECT_EQ(data->getIndependentStringValue("basic", "scene"), "wine_estate");
     EXPECT_EQ(data->getIndependentValue("basic", "area"), 0);

@@ -532,7 +532,7 @@ def build(s):
            "lu_c3_tin")
     s.talk("teamaster", [C3, "event_c3_solved:0"], "lu_c3")
     s.talk("xiameng", [C3, "event_c3_ring:1", "event_c3_solved:0"], "xia_c3_after")
-    s.talk("xiameng", [C3, "event_c3_negative:1"], "xia_c3_ring")
+    s.talk("xiameng", [C3, "event_c3_negative:1", "event_c3_solved:0"], "xia_c3_ring")
     s.talk("xiameng", [C3, "event_c3_solved:0"], "xia_c3")
     s.talk("architect", [C3], "shen_c3")
 
