@@ -3,7 +3,9 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
+#include "story/GameScene.h"
 
 std::string SceneManager::curScene;
 std::string SceneManager::curScenePath;
@@ -22,6 +24,12 @@ void SceneManager::changeScene(EnumSceneType kind) {
     switch (kind) {
         case en_MenuScene:
             scene = MenuScene::createScene();
+            break;
+        case en_GameScene:
+            scene = GameScene::createScene();
+            break;
+        case en_MapSelection:
+            scene = MapSelection::createScene();
             break;
         default:
             return;

@@ -7,6 +7,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/automation/StateDump.h"
 #include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -202,6 +204,13 @@ bool MenuScene::setUp() {
     returnButton->setVisible(false);
     addChild(returnButton, 3);
 
+    // On a desktop, Escape leaves a panel as the return button does.
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, Event*) {
+        if (key == "escape" && returnButton->isVisible() && returnButton->isTouchEnabled()) returnCallback();
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
     initDataLayer();
     initOptionLayer();
     initManualLayer();
@@ -323,17 +332,18 @@ std::string MenuScene::manualText(int language) {
 }
 
 std::string MenuScene::infoText(int language) {
+    // Short lines: the panel's band holds about thirty Latin or fifteen Chinese characters.
     if (language == 0) {
-        return "[story] Written for this game by the duskfall team\n"
-               "[music] Composed and synthesised with sox by the duskfall team\n"
-               "[other] Pictures drawn by our own generators; font Droid Sans Fallback\n"
-               "[engine] duskfall's own 2D engine on SDL2";
+        return "[story] the duskfall team\n"
+               "[music] the duskfall team (sox)\n"
+               "[other] our own art; Droid font\n"
+               "[engine] our own, on SDL2";
     }
     if (language == 1) {
-        return "[故事] 暮落开发组原创\n"
-               "[音乐] 暮落开发组以 sox 谱写合成\n"
-               "[其他] 图片由自制生成程序绘制；字体 Droid Sans Fallback\n"
-               "[引擎] 暮落自研二维引擎，基于 SDL2\n"
+        return "[故事] 暮落开发组\n"
+               "[音乐] 暮落开发组（sox）\n"
+               "[其他] 自绘图片，Droid 字体\n"
+               "[引擎] 自研，基于 SDL2\n"
                "[讨论群] 项目议题板";
     }
     return "";

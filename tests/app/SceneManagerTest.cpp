@@ -7,6 +7,7 @@
 #include "data/TempDir.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/window/View.h"
 #include "menus/MenuScene.h"
 
 using namespace engine;
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         FileUtils::getInstance()->setAssetsRoot(DUSKFALL_SOURCE_DIR "/assets");
         FileUtils::getInstance()->setWritablePath(save_.path());
+        Director::getInstance()->setView(createHeadlessView(960, 540));
         DataManager::destroyInstance();
     }
     void TearDown() override {

@@ -81,6 +81,18 @@ TEST(ShippedPictures, InterfacePicturesFitTheirLayouts) {
     EXPECT_LE(map.aspect(), 2.2);
 }
 
+TEST(ShippedPictures, FullScreenPicturesCoverTheScreen) {
+    // The title background and the story pictures are scaled to the screen height and centred:
+    // anything narrower than the screen leaves bars at the sides.
+    for (const char* name :
+         {"img/menu.png", "demo/opening.png", "demo/cellar_empty.png", "demo/factory_fire.png",
+          "demo/front_page.png", "demo/old_photo.png", "demo/ending.png"}) {
+        const Size picture = pngSize(name);
+        ASSERT_TRUE(picture.ok()) << name;
+        EXPECT_GE(picture.aspect(), kW / kH - 1e-6) << name;
+    }
+}
+
 TEST(ShippedPictures, EveryLocationIsCoveredByItsFloorAndBackdrop) {
     FileUtils* files = FileUtils::getInstance();
     files->setAssetsRoot(kAssets);

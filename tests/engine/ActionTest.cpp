@@ -118,8 +118,10 @@ TEST_F(ActionTest, RepeatForeverGoesOnUntilCleanUp) {
     EXPECT_EQ(node->getOpacity(), 0) << "still in step after ten rounds";
     frames(24);
     EXPECT_NEAR(node->getOpacity(), 128, 1) << "half way up the eleventh fade-in";
+    node->retain();
     node->removeFromParent();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "removal with clean-up stops it";
+    node->release();
 }
 
 TEST_F(ActionTest, ScaleByWritesFromTheStartScale) {

@@ -73,7 +73,7 @@ TEST_F(SchedulerTest, UnschedulingDuringATickSkipsTheRestOfIt) {
     follower->scheduleUpdate();
     // The hero's step ends the scene's logic: the follower is removed and the clock stopped.
     hero->onStep = [&] {
-        follower->removeFromParent();
+        scene->removeChildByName("follower");
         scene->unschedule("gameTimeUpdate");
     };
     scene->schedule([](float) { journal.push_back("regularUpdate"); }, "regularUpdate");

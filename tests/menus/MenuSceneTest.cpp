@@ -15,6 +15,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TouchGeometry.h"
+#include "engine/window/View.h"
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         files()->setAssetsRoot(DUSKFALL_SOURCE_DIR "/assets");
         files()->setWritablePath(save_.path());
+        Director::getInstance()->setView(createHeadlessView(960, 540));
         DataManager::destroyInstance();
         SceneManager::curScene.clear();
         SceneManager::curScenePath.clear();
@@ -136,7 +138,8 @@ TEST_F(MenuSceneTest, LoadingAnEmptySlotStartsThereAndTheNextMenuShowsItUsed) {
     tap(slot(menu, 3));
     EXPECT_EQ(DataManager::curData, 3);
     EXPECT_TRUE(save_.has("independent_value_3.xml"));
-    EXPECT_FALSE(audio()->isBackgroundMusicPlaying()) << "loading stops the title music";
+    // The story scene may start music of its own (the opening does); the title music is gone.
+    EXPECT_NE(audio()->getCurrentMusic(), "music/a.mp3") << "loading stops the title music";
     EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0.2f * menu->W);
     EXPECT_EQ(SceneManager::curScene,
               DataManager::getInstance()->getIndependentStringValue("basic", "scene"));
@@ -193,10 +196,19 @@ TEST_F(MenuSceneTest, PanelsSlideUpAndTheReturnButtonOnlyActsWhileOneIsShown) {
     EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
     EXPECT_FALSE(menu->returnButton->isVisible());
 
+    director()->getEventDispatcher()->keyPressed("escape");
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0) << "Escape does nothing on the main screen";
+
     open(menu, 2);  // manual
     EXPECT_FLOAT_EQ(menu->menuLayers[3]->getPositionY(), 0);
     EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), H) << "a panel that left stays above";
     ASSERT_NE(menu->menuLayers[3]->getChildByName("manual"), nullptr);
+    director()->getEventDispatcher()->keyPressed("escape");
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[3]->getPositionY(), H) << "Escape leaves a panel like the return button";
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
+    EXPECT_FALSE(menu->returnButton->isVisible());
 }
 
 TEST_F(MenuSceneTest, ExitActsOnlyWhenTheTouchEndsOnIt) {

@@ -53,9 +53,18 @@ TEST_F(ScrollViewTest, DragsMoveTheContentAlongItsAxisWithinTheEnds) {
 }
 
 TEST_F(ScrollViewTest, TouchesOffLeaveTheContentAlone) {
+    Button* button = Button::create();
+    button->setContentSize(Size(100, 100));
+    button->setPosition(500, 270);
+    view->addChild(button);
+    int clicks = 0;
+    button->addClickEventListener([&](Ref*) { ++clicks; });
     view->setTouchEnabled(false);
     drag(Vec2(800, 270), Vec2(300, 270));
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
+    drag(Vec2(520, 270), Vec2(470, 270), 5);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0) << "not even dragged from a child";
+    EXPECT_EQ(clicks, 1) << "the child keeps its touch";
 }
 
 TEST_F(ScrollViewTest, ChildrenGoIntoTheInnerContainerAndScrollWithIt) {

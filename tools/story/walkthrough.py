@@ -3,7 +3,7 @@
 decides things: entry situations, placed people, talk and reaction lists, check areas, doors, the
 map's closed areas, questions, tips and every event's effect on the saved values.
 
-    python3 tools/story/walkthrough.py [--assets DIR] [--trace FILE]
+    python3 tools/story/walkthrough.py [--assets DIR] [--trace FILE] [--doc docs/story.md]
 
 Each step of the route below must be possible when it comes (the person stands there, the spot
 gives that text, the door is open, the evidence is held), and the checks between the steps must
@@ -443,6 +443,19 @@ def route(g):
     g.talk("chief")
     for area in AREA_CODES:
         expect(not g.map_closed(area), f"{area} open after the ending")
+    # Everyone has something new to say once the town is safe.
+    after = [("wine_estate", None, "vintner", "fang_after"),
+             ("wine_estate", "cellar", "cellarman", "qiu_after"),
+             ("agora", None, "baker", "mali_after"),
+             ("agora", None, "vendor", "zhou_after"),
+             ("town_daily", None, "editor", "wen_after"),
+             ("old_district", "teahouse", "teamaster", "lu_after"),
+             ("old_district", "teahouse", "xiameng", "xia_after")]
+    for area, door, who, key in after:
+        g.map(area)
+        if door:
+            g.door(door)
+        expect(g.talk(who) == key, f"{who} to say {key} after the ending")
 
 
 def markdown(g):
@@ -461,6 +474,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=os.path.join(HERE, "..", "..", "assets"))
     ap.add_argument("--trace", help="write the route as a Markdown table")
+    ap.add_argument("--doc", help="fail unless this file holds the route's table as it is now")
     args = ap.parse_args(argv)
     for lang in ("en", "zh"):
         try:
@@ -474,6 +488,12 @@ def main(argv=None):
         if args.trace and lang == "en":
             with open(args.trace, "w") as fh:
                 fh.write(markdown(g))
+        if args.doc and lang == "en":
+            with open(args.doc) as fh:
+                if markdown(g) not in fh.read():
+                    print(f"walkthrough: the route table in {args.doc} is out of date; "
+                          f"rewrite it with --trace", file=sys.stderr)
+                    return 1
     return 0
 
 

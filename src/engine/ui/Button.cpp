@@ -112,6 +112,14 @@ void Button::placeTitle() {
     titleLabel_->setPosition(size.width / 2, size.height / 2);
 }
 
+std::string Button::controlTitle() const {
+    if (!titleText_.empty()) return titleText_;
+    for (Node* child : getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) return label->getString();
+    }
+    return "";
+}
+
 void Button::setContentSize(const Size& size) {
     Widget::setContentSize(size);
     placeTitle();

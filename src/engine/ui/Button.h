@@ -51,7 +51,8 @@ protected:
     friend EngineObject* ::engine::createObject(EngineArgs&&... args);
     bool setUp() override;
     std::string controlKind() const override { return "button"; }
-    std::string controlTitle() const override { return titleText_; }
+    /// The title, or for a button captioned by a label of its own (a map tag) that label's text.
+    std::string controlTitle() const override;
 
 private:
     void rebuildTitle();

@@ -162,6 +162,7 @@ void ListView::onTouchEnded(Touch* touch) {
 
 void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     ScrollView::interceptTouchEvent(type, sender, touch);
+    if (!isTouchEnabled() || !isEnabled()) return;
     switch (type) {
         case TouchEventType::BEGAN:
             touchItem_ = itemIndexOf(sender);

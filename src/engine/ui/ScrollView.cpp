@@ -137,6 +137,11 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    // A view that takes no touches does not scroll under its children either.
+    if (!isTouchEnabled() || !isEnabled()) {
+        Layout::interceptTouchEvent(type, sender, touch);
+        return;
+    }
     switch (type) {
         case TouchEventType::BEGAN:
             scrollBegan(touch);

@@ -25,8 +25,8 @@ g speak
   en The insurers want a police report by tonight. Go and look, Song.
   zh 保险公司要我们今晚交报告。你去看看，宋山。
 f speak
-  en A fire, the week after the cellar? I don't like that.
-  zh 酒窖的事才过一个星期，又着火？我不喜欢这样。
+  en A fire, the very day after the cellar? I don't like that.
+  zh 酒窖的事才过了一天，又着火了？我不喜欢这样。
   en My editor wants me at the paper today, though. Call me if it smells!
   zh 不过今天主编要我回报社。要是有什么蹊跷，记得叫我！
 event_dfollower
@@ -65,8 +65,8 @@ eg speak
   en It wasn't the wiring! The fuses were replaced last week. I logged it.
   zh 不是电线的问题！保险丝上周刚换过，是我登记的。
 g speak
-  en Xia Meng, you're a summer student in the lab, not an electrician.
-  zh 夏梦，你是实验室的暑期学生，不是电工。
+  en Xia Meng, you're a student helping in the lab, not an electrician.
+  zh 夏梦，你是实验室里帮忙的学生，不是电工。
 eg speak
   en I study chemistry. I know what a fire leaves behind.
   zh 我学化学的。火烧过会留下什么，我清楚。

@@ -225,8 +225,8 @@ event_is:tea_tin
 event_d:c3_tin
 event_d:c3_lu
 g speak
-  en Xia Meng is by the window. Talk to her, she notices things.
-  zh 夏梦在窗边。跟她聊聊，她眼睛尖。
+  en Xia Meng is here too. Talk to her, she notices things.
+  zh 夏梦也在。跟她聊聊，她眼睛尖。
 
 === lu_c3
 g speak
@@ -532,7 +532,7 @@ def build(s):
            "lu_c3_tin")
     s.talk("teamaster", [C3, "event_c3_solved:0"], "lu_c3")
     s.talk("xiameng", [C3, "event_c3_ring:1", "event_c3_solved:0"], "xia_c3_after")
-    s.talk("xiameng", [C3, "event_c3_negative:1"], "xia_c3_ring")
+    s.talk("xiameng", [C3, "event_c3_negative:1", "event_c3_solved:0"], "xia_c3_ring")
     s.talk("xiameng", [C3, "event_c3_solved:0"], "xia_c3")
     s.talk("architect", [C3], "shen_c3")
 

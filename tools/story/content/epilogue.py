@@ -10,8 +10,8 @@ SCRIPTS = r"""
 g speak
   en Sit down, Song. Mr. Shen has a lawyer, but Du and his man talk freely.
   zh 坐吧，宋山。沈先生请了律师，可杜工头和他的手下什么都招了。
-  en Three cases in your first weeks. The town hall sends its thanks.
-  zh 上任头几个星期就破了三个案子。镇政府特意来道谢。
+  en Three cases in your first week. The town hall sends its thanks.
+  zh 上任头一个星期就破了三个案子。镇政府特意来道谢。
 f speak
   en And the Town Daily sold out twice. I'm off to write the sequel!
   zh 小城日报加印了两次，都卖光了。我这就去写续篇！
@@ -31,6 +31,61 @@ event_update
 g speak
   en Quiet days, Song. Enjoy them. They never last in this job.
   zh 清静的日子，好好享受吧，宋山。干这一行，这种日子长不了。
+
+=== fang_c2
+g speak
+  en A fire at the factory now? This town has caught a fever, Detective.
+  zh 现在连工厂都着火了？这座城像是发了烧，警官。
+
+=== fang_c3
+g speak
+  en Mr. Shen sent flowers and a new offer for my estate. Both went back.
+  zh 沈先生送来了花，还给酒庄开了新价。我原样退了回去。
+
+=== fang_after
+g speak
+  en The harvest is in. The first cask of the new Reserve is yours.
+  zh 葡萄收完了。新酿的第一桶珍藏留给你，警官。
+
+=== qiu_after
+g speak
+  en I've fitted a new lock, and I drink only with people I know.
+  zh 我换了新锁，而且只跟熟人喝酒了。
+
+=== mali_c3
+g speak
+  en Since the fire, someone sells "fire buns" here. A tasteless joke.
+  zh 工厂烧了以后，有人卖起了“火烧包”。这玩笑可不好笑。
+
+=== mali_after
+g speak
+  en The factory sells us flour again, at an honest price. Try a bun!
+  zh 厂里又按公道价给我们供面粉了。尝个包子吧！
+
+=== zhou_c3
+g speak
+  en They say the old district will be pulled down. Where would we all go?
+  zh 听说老城区要拆了。那我们这些人往哪儿去？
+
+=== zhou_after
+g speak
+  en The old district stays! I'm giving everyone an extra persimmon today.
+  zh 老城区不拆了！今天每人多送一个柿子。
+
+=== wen_after
+g speak
+  en We printed four thousand copies. This town has never read so much.
+  zh 我们印了四千份。这座城从没一口气读过这么多字。
+
+=== lu_after
+g speak
+  en Jasmine, Detective? On the house. The old district drinks to you.
+  zh 茉莉花茶，警官？这杯算我的。今晚老城区敬你。
+
+=== xia_after
+g speak
+  en I'm writing my thesis on fuses now. Uncle says I'm a detective.
+  zh 我现在的论文写的是保险丝。舅舅说我快成侦探了。
 
 === tip_now_end
 h think
@@ -60,4 +115,18 @@ def build(s):
             0.95, g="chief")
     s.areas["police_station"]["scenes"]["office"].person("chief", 0.95, [[C3, "event_epilogue:1"]])
     s.talk("chief", [C3, "event_epilogue:1"], "chief_after")
+
+    # What people say about the cases they were not part of, and after the ending.
+    done = [C3, "event_c3_solved:1"]
+    s.talk("vintner", ["basic_case:2"], "fang_c2")
+    s.talk("vintner", done, "fang_after")
+    s.talk("vintner", [C3], "fang_c3")
+    s.talk("cellarman", done, "qiu_after")
+    s.talk("baker", done, "mali_after")
+    s.talk("baker", [C3], "mali_c3")
+    s.talk("vendor", done, "zhou_after")
+    s.talk("vendor", [C3], "zhou_c3")
+    s.talk("editor", done, "wen_after")
+    s.talk("teamaster", done, "lu_after")
+    s.talk("xiameng", done, "xia_after")
     s.tip([], "tip_now_any", "tip_next_any")

@@ -1,0 +1,295 @@
+// The in-scene interface: the talk, investigate and continue buttons, the joystick, the menu
+// toggle with its four options, the return and cancel buttons, the text box, and the handlers
+// that move the scene between free walking, conversation, investigation, menu and panels.
+#include "app/SceneManager.h"
+#include "characters/GameHero.h"
+#include "characters/RegularRole.h"
+#include "data/DataManager.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "story/RegularScene.h"
+#include "widgets/HRocker.h"
+#include "widgets/ShowText.h"
+#include "widgets/StuffLibrary.h"
+
+namespace {
+const char* const kFont = "fonts/black.ttf";
+const float kSlide = 0.4f;
+
+/// A button of the interface: title size is a fraction of the unscaled image height, scale a
+/// fraction of the visible height.
+engine::Button* makeButton(const std::string& normal, const std::string& pressed, const std::string& title,
+                           float titleSize, float scale, float H, const std::function<void()>& onEnded) {
+    engine::Button* button = engine::Button::create(normal, pressed);
+    const float imageHeight = button->getContentSize().height;
+    if (!title.empty()) {
+        button->setTitleFontName(kFont);
+        button->setTitleFontSize(titleSize * imageHeight);
+        button->setTitleText(title);
+    }
+    if (imageHeight > 0) button->setScale(scale * H / imageHeight);
+    button->addTouchEventListener([onEnded](engine::Ref*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::ENDED) onEnded();
+    });
+    return button;
+}
+
+void slideUp(engine::Node* node, float H) {
+    node->runAction(engine::MoveBy::create(kSlide, engine::Vec2(0, H)));
+}
+
+void showAndEnable(engine::Button* button, bool on) {
+    button->setVisible(on);
+    button->setTouchEnabled(on);
+}
+}  // namespace
+
+void RegularScene::giveControlToScript() {
+    showAndEnable(talkButton, false);
+    showAndEnable(investigateButton, false);
+    showAndEnable(continueButton, true);
+    unschedule("hero_move");
+}
+
+void RegularScene::makeTipListener() {
+    tipListener = engine::EventListenerTouchOneByOne::create();
+    tipListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return gameTipBegan(t, e); };
+    tipListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { gameTipEnded(t, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tipListener,
+                                                                                                  this);
+}
+
+bool RegularScene::sceneUI() {
+    DataManager* data = DataManager::getInstance();
+    const float W = visibleWidth, H = visibleHeight, ox = originX, oy = originY;
+    engine::DataMap uiText = data->getUIText();
+    const int language = data->getCurLanguage();
+    if (language == 0)
+        scriptContent =
+            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_en.xml");
+    if (language == 1)
+        scriptContent =
+            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_zh.xml");
+
+    menuToggle = engine::CheckBox::create("item/menu.png", "item/return.png");
+    // Talk, investigate and continue carry the same titles in both languages.
+    talkButton = makeButton("item/square.png", "", "谈话", 0.4f, 0.2f, H, [this] { onTalk(); });
+    investigateButton = makeButton("item/square.png", "", "调查", 0.4f, 0.2f, H, [this] { onInvestigate(); });
+    continueButton = makeButton("item/square.png", "", "继续", 0.4f, 0.2f, H, [this] { onContinue(); });
+    cancelButton =
+        makeButton("item/cancel_normal.png", "item/cancel_selected.png",
+                   engine::lookup(uiText, "cancel").asString(), 0.5f, 0.16f, H, [this] { onCancel(); });
+    cancelButton->setAnchorPoint(engine::Vec2(0.5f, 0));
+    cancelButton->setPosition(engine::Vec2(ox + W / 2, oy));
+    // The cancel button lives off the tree between investigations.
+    cancelButton->retain();
+
+    talkButton->setPosition(engine::Vec2(ox + W - 0.32f * H, oy + 0.1f * H));
+    uiLayer->addChild(talkButton);
+    talkButton->setOpacity(100);
+    investigateButton->setPosition(engine::Vec2(ox + W - 0.18f * H, oy + 0.32f * H));
+    uiLayer->addChild(investigateButton);
+    continueButton->setPosition(engine::Vec2(ox + W - 0.2f * H, oy + 0.2f * H));
+    uiLayer->addChild(continueButton);
+    continueButton->setVisible(false);
+    continueButton->setTouchEnabled(false);
+
+    // Options are made in the order 0, 1, 3, 2 and stored in that order.
+    const int optionOrder[4] = {0, 1, 3, 2};
+    const float optionY[4] = {0.8f, 0.6f, 0.4f, 0.2f};
+    for (int i = 0; i < 4; ++i) {
+        const int option = optionOrder[i];
+        engine::Button* button =
+            makeButton("item/button_normal.png", "item/button_selected.png",
+                       engine::lookup(uiText, "select" + std::to_string(option)).asString(), 0.5f, 0.2f, H,
+                       [this, option] { onSelect(option); });
+        button->setPosition(engine::Vec2(ox + W / 2, oy + optionY[option] * H));
+        selectButtons[i] = button;
+        selectLayer->addChild(button);
+    }
+
+    returnButton = makeButton("item/return.png", "", "", 0, 0.2f, H, [this] { onReturn(); });
+    returnButton->setPosition(engine::Vec2(ox + W - 0.1f * H, oy + 0.9f * H));
+    returnButton->setTouchEnabled(false);
+    returnButton->setVisible(false);
+    addChild(returnButton, 3);
+
+    stuffLibrary = StuffLibrary::create();
+    stuffLibrary->setPositionY(-H);
+    addChild(stuffLibrary, 3);
+    initDataLayer();
+    addChild(dataLayer, 3);
+    selectLayer->setPositionY(-H);
+    addChild(selectLayer, 3);
+
+    const float toggleHeight = menuToggle->getContentSize().height;
+    if (toggleHeight > 0) menuToggle->setScale(0.2f * H / toggleHeight);
+    menuToggle->setPosition(engine::Vec2(ox + W - 0.1f * H, oy + 0.9f * H));
+    menuToggle->addEventListener([this](engine::Ref*, engine::CheckBoxEventType type) {
+        onMenuToggle(type == engine::CheckBoxEventType::SELECTED);
+    });
+    uiLayer->addChild(menuToggle);
+
+    questionMenu = engine::Menu::create();
+    questionMenu->retain();
+
+    engine::Sprite* thumb = engine::Sprite::create("item/circle.png");
+    if (thumb->getContentSize().height > 0) thumb->setScale(0.16f * H / thumb->getContentSize().height);
+    engine::Sprite* base = engine::Sprite::create("item/circle.png");
+    if (base->getContentSize().height > 0) base->setScale(0.24f * H / base->getContentSize().height);
+    HRocker* joystick =
+        HRocker::HRockerWithCenter(engine::Vec2(ox + 0.2f * H, oy + 0.2f * H), 0.12f * H, thumb, base, false);
+    uiLayer->addChild(joystick, 0, "joystick");
+    schedule([this](float dt) { hero_move(dt); }, "hero_move");
+
+    makeTipListener();
+    addChild(uiLayer, 2);
+    return true;
+}
+
+bool RegularScene::sceneText() {
+    const float W = visibleWidth, H = visibleHeight;
+    textBackdrop = engine::DrawNode::create(2);
+    textBackdrop->drawSolidRect(engine::Vec2(W / 2 - 0.56f * H, 0.06f * H),
+                                engine::Vec2(W / 2 + 0.56f * H, 0.36f * H), engine::Color4F(0, 0, 0, 1));
+    textBackdrop->setOpacity(100);
+    textLayer->addChild(textBackdrop, 0);
+
+    textBox = ShowText::create();
+    textBox->setBothPosition(engine::Vec2(W / 2 - 0.48f * H, 0.28f * H), engine::Vec2(W / 2, 0.16f * H));
+    if (hero) {
+        textBox->speakerNames[0] = hero->getName();
+        textBox->speakerDisplays[0] = hero->display;
+    }
+    if (follower) {
+        textBox->speakerNames[2] = follower->getName();
+        textBox->speakerDisplays[2] = follower->display;
+    }
+    textLayer->addChild(textBox, 1);
+    textLayer->setVisible(false);
+    return true;
+}
+
+void RegularScene::onTalk() {
+    if (textLayer->isVisible() || !hero || !hero->partner) return;
+    hero->partner->engaged = true;
+    scriptInfo.scriptKey = hero->partner->getTalkTag(StuffLibrary::showStuff);
+    charaLock = 0;
+    if (follower) {
+        follower->engaged = true;
+        follower->unsettled = true;
+    }
+    hero->approaching = true;
+    giveControlToScript();
+}
+
+void RegularScene::onInvestigate() {
+    menuToggle->setTouchEnabled(false);
+    talkButton->setTouchEnabled(false);
+    investigateButton->setTouchEnabled(false);
+    unschedule("hero_move");
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (tipListener) dispatcher->removeEventListener(tipListener);
+    tipListener = nullptr;
+    uiLayer->setLocalZOrder(-2);
+    uiLayer->setVisible(false);
+    checkListener = engine::EventListenerTouchOneByOne::create();
+    checkListener->setSwallowTouches(true);
+    checkListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onCheckBegan(t, e); };
+    checkListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onCheckEnded(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(checkListener, this);
+    investigating = true;
+    addChild(cancelButton, 2);
+}
+
+void RegularScene::onCancel() {
+    menuToggle->setTouchEnabled(true);
+    uiLayer->setLocalZOrder(2);
+    uiLayer->setVisible(true);
+    talkButton->setTouchEnabled(true);
+    investigateButton->setTouchEnabled(true);
+    schedule([this](float dt) { hero_move(dt); }, "hero_move");
+    investigating = false;
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (checkListener) dispatcher->removeEventListener(checkListener);
+    checkListener = nullptr;
+    cancelButton->removeFromParent(true);
+    makeTipListener();
+}
+
+void RegularScene::onContinue() {
+    if (textLayer->isVisible() && lineShown) scriptTalk();
+}
+
+void RegularScene::onMenuToggle(bool selected) {
+    if (selected) selectLayer->setPositionY(-visibleHeight);
+    slideUp(selectLayer, visibleHeight);
+}
+
+void RegularScene::fillStuffList() {
+    auto* list = stuffLibrary->getChildByName<engine::ListView>("stuff_list");
+    if (!list) return;
+    list->removeAllItems();
+    stuffLibrary->fillList();
+    // Items gained since the scene began widen the strip, so every entry can be scrolled to.
+    stuffLibrary->updateInnerWidth();
+}
+
+void RegularScene::onSelect(int option) {
+    const float H = visibleHeight;
+    switch (option) {
+        case 0:
+            endScene();
+            SceneManager::getInstance()->changeScene(SceneManager::en_MapSelection);
+            break;
+        case 1:
+            openPanel = 0;
+            StuffLibrary::showStuff.clear();
+            fillStuffList();
+            menuToggle->setSelected(false);
+            slideUp(uiLayer, H);
+            slideUp(selectLayer, H);
+            stuffLibrary->setPositionY(-H);
+            slideUp(stuffLibrary, H);
+            showAndEnable(returnButton, true);
+            break;
+        case 2:
+            openPanel = 1;
+            menuToggle->setSelected(false);
+            slideUp(uiLayer, H);
+            slideUp(selectLayer, H);
+            dataLayer->setPositionY(-H);
+            slideUp(dataLayer, H);
+            showAndEnable(returnButton, true);
+            break;
+        case 3:
+            GameHero::follower.clear();
+            endScene();
+            heroPositionX = 0;
+            SceneManager::getInstance()->changeScene(SceneManager::en_MenuScene);
+            break;
+        default:
+            break;
+    }
+}
+
+void RegularScene::onReturn() {
+    const float H = visibleHeight;
+    if (openPanel == 0) slideUp(stuffLibrary, H);
+    if (openPanel == 1) slideUp(dataLayer, H);
+    uiLayer->setPositionY(-H);
+    slideUp(uiLayer, H);
+    showAndEnable(returnButton, false);
+}

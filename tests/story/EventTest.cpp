@@ -1,0 +1,196 @@
+// Staging events: animations, the visitor, pictures, freezing, rebuilding, travel, closing a
+// case, and the ending.
+#include "SceneFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+class EventTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        data = startData(0);
+    }
+    /// A scene whose entry placed the chief as partner, facing left.
+    GameScene* withPartner() {
+        data->setIndependentValue("event", "scene_code", 5);
+        GameScene* scene = enter();
+        EXPECT_NE(scene->hero->partner, nullptr);
+        return scene;
+    }
+    DataManager* data = nullptr;
+};
+
+TEST_F(EventTest, AnimationEventsFadeInOnTheNamedCharacter) {
+    GameScene* scene = withPartner();
+    play(scene, "animate");
+    EXPECT_EQ(data->getIndependentValue("event", "animated"), 1);
+    auto playing = [](GeneralCharacter* who) {
+        for (engine::AnimationState* state : who->display->getArmature()->getStates())
+            if (state->getName() == "nod" && !state->isFadingOut()) return true;
+        return false;
+    };
+    EXPECT_TRUE(playing(scene->hero));
+    EXPECT_TRUE(playing(scene->hero->partner));
+}
+
+TEST_F(EventTest, VisitorStandsHalfItsHeightBehindThePartner) {
+    for (bool partnerLeft : {true, false}) {
+        GameScene* scene = withPartner();
+        GeneralCharacter* partner = scene->hero->partner;
+        if (partner->facingLeft != partnerLeft) partner->setOrientation(-1);
+        play(scene, "visitor");
+        ASSERT_NE(scene->visitor, nullptr);
+        RegularRole* visitor = scene->visitor;
+        const float px = partner->profile.position.x;
+        EXPECT_FLOAT_EQ(visitor->profile.position.x,
+                        partnerLeft ? px + visitor->height / 2 : px - visitor->height / 2);
+        EXPECT_EQ(visitor->facingLeft, partnerLeft) << "it faces the way the partner faces";
+        EXPECT_EQ(visitor->kind, 1);
+        EXPECT_TRUE(visitor->entering);
+        EXPECT_EQ(visitor->getCameraMask(), 2);
+        EXPECT_EQ(scene->textBox->speakerNames[3], "Clerk");
+        EXPECT_EQ(scene->textBox->nameLabel->getString(), "Clerk");
+        typeOut(scene);
+        tapNode(scene->continueButton);
+        EXPECT_TRUE(visitor->leaving) << "event_deg sends it away";
+    }
+}
+
+TEST_F(EventTest, PicturesReplaceEachOtherAndGoAway) {
+    GameScene* scene = enter();
+    play(scene, "two_pictures");
+    int pictures = 0;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getName() == "demo") ++pictures;
+    EXPECT_EQ(pictures, 1);
+    engine::Node* demo = scene->getChildByName("demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->getLocalZOrder(), -1);
+    EXPECT_EQ(demo->getCameraMask(), 1);
+    play(scene, "drop_picture");
+    EXPECT_EQ(scene->getChildByName("demo"), nullptr);
+    play(scene, "drop_picture");  // with none shown it just goes on
+    EXPECT_EQ(data->getIndependentValue("event", "dropped"), 1);
+}
+
+TEST_F(EventTest, SleepFreezesWithOnlyTheMenuLeft) {
+    GameScene* scene = enter();
+    play(scene, "sleep");
+    typeOut(scene);
+    tapNode(scene->continueButton);
+    EXPECT_EQ(scene->scriptInfo.stepIndex, 0);
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_FALSE(scene->textLayer->isVisible());
+    EXPECT_FALSE(scene->talkButton->isVisible());
+    EXPECT_TRUE(scene->continueButton->isVisible());
+    EXPECT_FALSE(scene->isScheduled("hero_move"));
+}
+
+TEST_F(EventTest, RebuildKeepsTheHeroWhereHeStood) {
+    GameScene* scene = enter();
+    scene->hero->display->setPositionX(333);
+    scene->hero->syncProfilePosition();
+    play(scene, "rebuild");
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 333);
+    frames(1);
+    GameScene* next = running();
+    ASSERT_NE(next, scene);
+    EXPECT_FLOAT_EQ(next->hero->profile.position.x, 333);
+}
+
+TEST_F(EventTest, TravelPutsTheHeroAtAFifthOfTheScreen) {
+    GameScene* scene = enter();
+    play(scene, "travel");
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0.2f * W());
+    EXPECT_EQ(SceneManager::curScenePath, "scene/town/street/");
+    frames(1);
+    ASSERT_NE(running(), scene);
+    EXPECT_FLOAT_EQ(running()->hero->profile.position.x, 0.2f * W());
+}
+
+TEST_F(EventTest, CaseEndWritesTheOfficeAndTheNextCase) {
+    GameScene* scene = enter("scene/town/street/");
+    play(scene, "case_end");
+    const engine::DataMap file =
+        engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + "independent_value_1.xml");
+    const engine::DataMap& basic = engine::lookup(file, "basic").asMap();
+    EXPECT_EQ(engine::lookup(basic, "case").asInt(), 2);
+    EXPECT_EQ(engine::lookup(basic, "scene").asString(), "police_station");
+    EXPECT_EQ(engine::lookup(basic, "path").asString(), "scene/police_station/office/");
+    EXPECT_EQ(engine::lookup(basic, "area").asInt(), 2);
+    EXPECT_EQ(engine::lookup(engine::lookup(file, "event").asMap(), "scene_code").asInt(), 0);
+    EXPECT_EQ(SceneManager::curScene, "police_station");
+    EXPECT_EQ(SceneManager::curScenePath, "scene/police_station/office/");
+}
+
+TEST_F(EventTest, EndingShowsCreditsThenTitlesAndLeavesAfterSevenPointSixSeconds) {
+    GameScene* scene = enter();
+    play(scene, "ending");
+    auto* credit = scene->getChildByName<engine::Label>("credit");
+    ASSERT_NE(credit, nullptr);
+    EXPECT_NE(credit->getString().find("[story] "), std::string::npos);
+    EXPECT_TRUE(credit->isVisible());
+    EXPECT_FALSE(scene->getChildByName("thank")->isVisible());
+    EXPECT_EQ(scene->getChildByName<engine::Label>("title0")->getString(), "Lamplight Cases");
+    EXPECT_EQ(scene->getChildByName<engine::Label>("title1")->getString(), "duskfall");
+
+    const int caseBefore = data->getIndependentValue("basic", "case");
+    int frame = 0;
+    while (running() == scene && frame < 1000) {
+        frames(1);
+        ++frame;
+        if (frame == 4 * 60) {
+            EXPECT_FALSE(scene->getChildByName("credit")->isVisible());
+            EXPECT_TRUE(scene->getChildByName("thank")->isVisible());
+            EXPECT_TRUE(scene->getChildByName("title0")->isVisible());
+        }
+    }
+    // 0.4 + 3 + 0.4 twice: the change is asked for at 7.6 s and starts on the next frame.
+    EXPECT_NEAR(frame / 60.0f, 7.6f, 2.5f / 60);
+    EXPECT_EQ(data->getIndependentValue("basic", "case"), caseBefore) << "the ending keeps the case";
+    EXPECT_EQ(data->getIndependentStringValue("basic", "path"), "scene/police_station/office/");
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, W() / 2);
+}
+
+TEST_F(EventTest, QuestionOffersItsAnswersInOrderAndContinuesWithTheChosenOne) {
+    GameScene* scene = enter();
+    play(scene, "ask");
+    typeOut(scene);
+    tapNode(scene->continueButton);
+    EXPECT_FALSE(scene->textLayer->isVisible());
+    EXPECT_EQ(scene->scriptInfo.stepIndex, 0);
+    ASSERT_EQ(scene->questionMenu->getParent(), scene->uiLayer);
+    ASSERT_NE(scene->uiLayer->getChildByName("grayBox"), nullptr);
+    const auto& items = scene->questionMenu->getChildren();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->getName(), "answer_left");
+    EXPECT_EQ(items[1]->getName(), "answer_middle");
+    EXPECT_EQ(items[2]->getName(), "answer_right");
+    EXPECT_GT(items[0]->getPositionY(), items[1]->getPositionY()) << "top to bottom";
+    EXPECT_GT(items[1]->getPositionY(), items[2]->getPositionY());
+    frames(1);
+    tapNode(items[1]);
+    EXPECT_EQ(data->getIndependentValue("event", "middle"), 1);
+    EXPECT_EQ(data->getIndependentValue("event", "right"), 0);
+    EXPECT_EQ(scene->questionMenu->getParent(), nullptr);
+    EXPECT_EQ(scene->uiLayer->getChildByName("grayBox"), nullptr);
+    EXPECT_EQ(RegularScene::charaLock, 1);
+
+    // The kept menu serves the next question too.
+    play(scene, "ask");
+    typeOut(scene);
+    tapNode(scene->continueButton);
+    frames(1);
+    tapNode(scene->questionMenu->getChildren()[0]);
+    EXPECT_TRUE(scene->textLayer->isVisible());
+    EXPECT_EQ(scene->textBox->contentLabel->getString(), "Left it is.");
+}
+
+}  // namespace

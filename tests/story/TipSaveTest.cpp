@@ -1,0 +1,181 @@
+// The tip menu opened by touching the hero, and the save panel of the scene's menu.
+#include "SceneFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ListView.h"
+
+namespace {
+
+class TipTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        data = startData(0);
+        scene = enter();
+        frames(1);
+    }
+    void touchHero() {
+        const engine::Rect box = scene->hero->display->getBoundingBox();
+        tap(engine::Vec2(box.getMidX(), box.getMidY()) + scene->worldLayer->getPosition());
+    }
+    engine::Menu* tipMenu() { return scene->uiLayer->getChildByName<engine::Menu>("option_list"); }
+    /// Chooses tip item `tag` once the menu has faded in.
+    void choose(int tag) {
+        frames(20);
+        for (engine::Node* item : tipMenu()->getChildren())
+            if (item->getTag() == tag) tapNode(item);
+    }
+    DataManager* data = nullptr;
+    GameScene* scene = nullptr;
+};
+
+TEST_F(TipTest, TouchingTheHeroOpensTheThreeTips) {
+    StuffLibrary::showStuff = "knife";
+    touchHero();
+    EXPECT_TRUE(scene->tipMenuOpen);
+    EXPECT_EQ(StuffLibrary::showStuff, "");
+    ASSERT_NE(tipMenu(), nullptr);
+    ASSERT_NE(scene->uiLayer->getChildByName("option_mask"), nullptr);
+    std::vector<std::string> texts;
+    for (engine::Node* item : tipMenu()->getChildren())
+        texts.push_back(static_cast<engine::MenuItemLabel*>(item)->getTitle());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Current situation", "What's next", "Nothing"}));
+    // A second touch while it is open adds nothing.
+    touchHero();
+    int menus = 0;
+    for (engine::Node* child : scene->uiLayer->getChildren())
+        if (child->getName() == "option_list") ++menus;
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(TipTest, TouchAwayFromTheHeroOnlyForgetsTheShownEvidence) {
+    StuffLibrary::showStuff = "knife";
+    tap(engine::Vec2(700, 400));
+    EXPECT_FALSE(scene->tipMenuOpen);
+    EXPECT_EQ(StuffLibrary::showStuff, "");
+}
+
+TEST_F(TipTest, NoTipMenuDuringAConversation) {
+    RegularScene::charaLock = 0;
+    touchHero();
+    EXPECT_FALSE(scene->tipMenuOpen);
+    EXPECT_EQ(tipMenu(), nullptr);
+}
+
+TEST_F(TipTest, CurrentSituationPlaysTheFirstTipWhoseConditionsHold) {
+    touchHero();
+    choose(0);
+    EXPECT_EQ(scene->scriptInfo.scriptKey, "tip_c") << "the third entry, not the fourth";
+    EXPECT_EQ(RegularScene::charaLock, 0);
+    EXPECT_TRUE(scene->textLayer->isVisible());
+    EXPECT_FALSE(scene->tipMenuOpen);
+    EXPECT_FALSE(scene->isScheduled("hero_move"));
+    frames(20);
+    EXPECT_EQ(tipMenu(), nullptr) << "the menu fades and goes";
+    EXPECT_EQ(scene->uiLayer->getChildByName("option_mask"), nullptr);
+
+    data->setIndependentValue("event", "tip_y", 1);
+    typeOut(scene);
+    tapNode(scene->continueButton);
+    touchHero();
+    choose(0);
+    EXPECT_EQ(scene->scriptInfo.scriptKey, "tip_b");
+}
+
+TEST_F(TipTest, NothingClosesTheMenuAndKeepsWalking) {
+    touchHero();
+    choose(2);
+    EXPECT_FALSE(scene->tipMenuOpen);
+    EXPECT_EQ(scene->scriptInfo.scriptKey, "");
+    EXPECT_TRUE(scene->isScheduled("hero_move"));
+    EXPECT_EQ(RegularScene::charaLock, 1);
+}
+
+class SavePanelTest : public SceneFixture {};
+
+TEST_F(SavePanelTest, SavingIntoASlotWritesACopyAndRelabelsIt) {
+    DataManager* data = startData(0);
+    // Slot 1 is current and has its file; the others are empty.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (int slot = 2; slot <= 6; ++slot) files->removeFile(saveDir + DataManager::getSlotFileName(slot));
+    GameScene* scene = enter();
+    engine::Menu* menu = nullptr;
+    for (engine::Node* child : scene->dataLayer->getChildren())
+        if (auto* m = dynamic_cast<engine::Menu*>(child)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildren().size(), 6u);
+    auto label = [&](int slot) {
+        return static_cast<engine::MenuItemLabel*>(menu->getChildByTag(slot))->getTitle();
+    };
+    EXPECT_EQ(label(1), "Slot 1");
+    EXPECT_EQ(label(2), "Empty");
+    EXPECT_FLOAT_EQ(scene->dataLayer->getPositionY(), -H());
+
+    // Open the panel from the menu, then touch slot 2.
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[3]);  // stored 0, 1, 3, 2: the save option is last
+    EXPECT_EQ(scene->openPanel, 1);
+    frames(30);
+    EXPECT_NEAR(scene->dataLayer->getPositionY(), 0, 0.5);
+    data->setIndependentValue("event", "saved_moment", 1);
+    tapNode(menu->getChildByTag(2));
+    EXPECT_EQ(label(2), "Slot 2");
+    const engine::DataMap copy = files->getValueMapFromFile(saveDir + "independent_value_2.xml");
+    EXPECT_EQ(engine::lookup(engine::lookup(copy, "event").asMap(), "saved_moment").asInt(), 1);
+    EXPECT_EQ(DataManager::curData, 1) << "the current slot stays";
+
+    // Later writes go to slot 1 only.
+    data->setIndependentValue("event", "later", 1);
+    data->writeIndependentValueToFile();
+    const engine::DataMap after = files->getValueMapFromFile(saveDir + "independent_value_2.xml");
+    EXPECT_EQ(engine::lookup(engine::lookup(after, "event").asMap(), "later").asInt(), 0);
+
+    // Return slides the panel away and brings the interface back from below.
+    tapNode(scene->returnButton);
+    frames(30);
+    EXPECT_NEAR(scene->dataLayer->getPositionY(), H(), 0.5);
+    EXPECT_NEAR(scene->uiLayer->getPositionY(), 0, 0.5);
+    EXPECT_FALSE(scene->returnButton->isVisible());
+}
+
+TEST_F(SavePanelTest, LibraryOptionEmptiesTheShownItemAndFillsTheList) {
+    DataManager* data = startData(0);
+    data->setIndependentValue("stuff", "knife", 3);
+    GameScene* scene = enter();
+    StuffLibrary::showStuff = "badge";
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[1]);
+    EXPECT_EQ(StuffLibrary::showStuff, "");
+    EXPECT_EQ(scene->openPanel, 0);
+    EXPECT_FALSE(scene->menuToggle->isSelected());
+    auto* list = scene->stuffLibrary->getChildByName<engine::ListView>("stuff_list");
+    EXPECT_EQ(list->getItems().size(), 3u);
+    frames(30);
+    EXPECT_NEAR(scene->stuffLibrary->getPositionY(), 0, 0.5);
+    EXPECT_NEAR(scene->uiLayer->getPositionY(), H(), 0.5);
+    EXPECT_NEAR(scene->selectLayer->getPositionY(), H(), 0.5);
+    EXPECT_TRUE(scene->returnButton->isVisible());
+
+    // Showing an item closes the library by itself on the next frame.
+    tapNode(list->getItem(0));
+    tapNode(scene->stuffLibrary->showButton);
+    EXPECT_EQ(StuffLibrary::showStuff, "knife");
+    frames(1);
+    EXPECT_FALSE(scene->stuffLibrary->closeRequested);
+    frames(30);
+    EXPECT_NEAR(scene->stuffLibrary->getPositionY(), H(), 0.5);
+    EXPECT_NEAR(scene->uiLayer->getPositionY(), 0, 0.5);
+    EXPECT_FALSE(scene->returnButton->isVisible());
+}
+
+}  // namespace
