@@ -202,13 +202,14 @@ def back_street(r, length):
     base = BACK_H
     # shops and houses along the street; the police station (stone, blue lamps) stands from 0.69
     # to 1.15 W with its door piece in the middle; garden walls between some houses show the sky
-    layout = [("shop", 330, BRICK, RED), ("house", 300, TEAL, AMBER), ("gap", 120, None, None),
-              ("shop", 250, MAUVE, TEAL), ("station", 660, None, None), ("gap", 140, None, None),
-              ("shop", 300, shade(BRICK, -0.15), GREEN), ("house", 330, (150, 124, 96), RED),
-              ("shop", 300, TEAL, AMBER), ("gap", 160, None, None), ("house", 300, MAUVE, TEAL),
-              ("shop", 330, BRICK, RED), ("house", 300, DUSK, AMBER), ("shop", 400, (150, 124, 96), TEAL)]
+    layout = [("shop", 330, BRICK, RED, "bread"), ("house", 300, TEAL, AMBER, None), ("gap", 120, None, None, None),
+              ("shop", 250, MAUVE, TEAL, "books"), ("station", 660, None, None, None), ("gap", 140, None, None, None),
+              ("shop", 300, shade(BRICK, -0.15), GREEN, "cafe"), ("house", 330, (150, 124, 96), RED, None),
+              ("shop", 300, TEAL, AMBER, "tailor"), ("gap", 160, None, None, None), ("house", 300, MAUVE, TEAL, None),
+              ("shop", 330, BRICK, RED, "jars"), ("house", 300, DUSK, AMBER, None),
+              ("shop", 400, (150, 124, 96), TEAL, "cafe")]
     x = 0
-    for kind, bw, body, awn in layout:
+    for kind, bw, body, awn, goods in layout:
         if x > w:
             break
         if kind == "station":
@@ -217,7 +218,7 @@ def back_street(r, length):
             tree(cv, r, x + bw / 2, base - 0.3 * P, 1.3 * P)
             garden_gap(cv, r, x, bw, base, P)
         else:
-            facade(cv, r, x, bw, base, P, body, kind, awn)
+            facade(cv, r, x, bw, base, P, body, kind, awn, goods=goods or "jars")
         x += bw
     return cv
 
@@ -488,7 +489,7 @@ def back_market(r, length):
         else:
             bw = r.randint(280, 360)
             facade(cv, r, x, bw, BACK_H, P, bodies[k % len(bodies)], "shop" if k % 2 == 0 else "house",
-                   awns[k % 4])
+                   awns[k % 4], goods=("bread", "jars", "tailor", "cafe", "books")[(k // 2) % 5])
         x += bw
         k += 1
     for x0 in range(0, w, 480):  # bunting and lanterns strung across the square
