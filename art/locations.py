@@ -708,7 +708,7 @@ LOCATIONS = [
         piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.588, 0.0, None, False)],
               "lamp post by the gate"),
     ], [("cellar", "down into the cellar")],
-        "The stone cellar house stands from 1.12 to 1.76 W on the backdrop, the gate piece in its "
+        "The stone cellar house stands from 1.23 to 1.65 W on the backdrop, the gate piece in its "
         "middle; the manor is up the slope around 0.6 to 0.9 W."),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
         piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
