@@ -202,13 +202,14 @@ def back_street(r, length):
     base = BACK_H
     # shops and houses along the street; the police station (stone, blue lamps) stands from 0.69
     # to 1.15 W with its door piece in the middle; garden walls between some houses show the sky
-    layout = [("shop", 330, BRICK, RED), ("house", 300, TEAL, AMBER), ("gap", 120, None, None),
-              ("shop", 250, MAUVE, TEAL), ("station", 660, None, None), ("gap", 140, None, None),
-              ("shop", 300, shade(BRICK, -0.15), GREEN), ("house", 330, (150, 124, 96), RED),
-              ("shop", 300, TEAL, AMBER), ("gap", 160, None, None), ("house", 300, MAUVE, TEAL),
-              ("shop", 330, BRICK, RED), ("house", 300, DUSK, AMBER), ("shop", 400, (150, 124, 96), TEAL)]
+    layout = [("shop", 330, BRICK, RED, "bread"), ("house", 300, TEAL, AMBER, None), ("gap", 120, None, None, None),
+              ("shop", 250, MAUVE, TEAL, "books"), ("station", 660, None, None, None), ("gap", 140, None, None, None),
+              ("shop", 300, shade(BRICK, -0.15), GREEN, "cafe"), ("house", 330, (150, 124, 96), RED, None),
+              ("shop", 300, TEAL, AMBER, "tailor"), ("gap", 160, None, None, None), ("house", 300, MAUVE, TEAL, None),
+              ("shop", 330, BRICK, RED, "jars"), ("house", 300, DUSK, AMBER, None),
+              ("shop", 400, (150, 124, 96), TEAL, "cafe")]
     x = 0
-    for kind, bw, body, awn in layout:
+    for kind, bw, body, awn, goods in layout:
         if x > w:
             break
         if kind == "station":
@@ -217,7 +218,7 @@ def back_street(r, length):
             tree(cv, r, x + bw / 2, base - 0.3 * P, 1.3 * P)
             garden_gap(cv, r, x, bw, base, P)
         else:
-            facade(cv, r, x, bw, base, P, body, kind, awn)
+            facade(cv, r, x, bw, base, P, body, kind, awn, goods=goods or "jars")
         x += bw
     return cv
 
@@ -311,16 +312,37 @@ def back_vineyard(r, length):
         cv.line([(0, y), (w, y - 30)], rgba((84, 96, 70)), 12)
         for x in range(int(r.uniform(0, 40)), w, 46):
             cv.circle(x, y - 30 * x / w - 4, 7, rgba((110, 120, 70)))
-    # the manor on the right with lit windows
-    mx = w * 0.72
-    house(cv, r, mx, BACK_H - 60, 420, 260, PEACH, "gable", BRICK, rows=2, cols=5, lit=0.75)
-    for x in (w * 0.1, w * 0.4, w * 0.6, w * 0.95):  # cypress trees
+    # the manor up the slope with lit windows
+    mx = w * 0.3
+    house(cv, r, mx, BACK_H - 90, 420, 260, PEACH, "gable", BRICK, rows=2, cols=5, lit=0.75)
+    for x in (w * 0.1, w * 0.22, w * 0.52, w * 0.95):  # cypress trees
         cv.ellipse(x, BACK_H - 150, 24, 90, rgba(DARKGREEN))
     # a low stone wall along the road
     cv.rect(0, BACK_H - 60, w, BACK_H, rgba(shade(LIGHTSTONE, -0.15)))
     for x in range(0, w, 60):
         cv.rect(x, BACK_H - 60, x + 2, BACK_H, rgba(STONE))
     cv.rect(0, BACK_H - 64, w, BACK_H - 56, rgba(LIGHTSTONE))
+    # the cellar house: a stone front half dug into the slope, the gate piece stands in its middle
+    gate_c = 1.44 / length * w
+    x0, x1 = gate_c - 0.75 * P, gate_c + 0.75 * P
+    stone = (150, 140, 132)
+    cv.rect(x0, BACK_H - 1.3 * P, x1, BACK_H, rgba(stone))
+    for k in range(int(1.3 * P / 34)):
+        y = BACK_H - k * 34
+        cv.rect(x0, y - 2, x1, y, rgba(shade(stone, -0.2)))
+        for bx in range(int(x0 + (k % 2) * 40), int(x1), 80):
+            cv.rect(bx, y - 34, bx + 2, y, rgba(shade(stone, -0.2)))
+    cv.poly([(x0 - 30, BACK_H - 1.3 * P), (gate_c, BACK_H - 1.62 * P), (x1 + 30, BACK_H - 1.3 * P)],
+            rgba(shade(BRICK, -0.1)))
+    cv.rect(x0 - 30, BACK_H - 1.32 * P, x1 + 30, BACK_H - 1.28 * P, rgba(shade(BRICK, -0.4)))
+    for side in (-1, 1):  # small barred windows and a lamp by the gate
+        wx = gate_c + side * 0.55 * P - 0.07 * P
+        window(cv, wx, BACK_H - 1.0 * P, 0.14 * P, 0.2 * P, side > 0, shade(stone, -0.4))
+    for k in range(3):  # grape vines trained up the wall
+        vx = x0 + 20 + k * 0.05 * P
+        cv.line([(vx, BACK_H), (vx + 10, BACK_H - 0.6 * P), (vx - 6, BACK_H - 1.1 * P)], rgba(DARKGREEN), 6)
+        for j in range(5):
+            cv.ellipse(vx + r.uniform(-20, 20), BACK_H - r.uniform(0.2, 1.1) * P, 16, 10, rgba((96, 120, 70)))
     return cv
 
 
@@ -488,7 +510,7 @@ def back_market(r, length):
         else:
             bw = r.randint(280, 360)
             facade(cv, r, x, bw, BACK_H, P, bodies[k % len(bodies)], "shop" if k % 2 == 0 else "house",
-                   awns[k % 4])
+                   awns[k % 4], goods=("bread", "jars", "tailor", "cafe", "books")[(k // 2) % 5])
         x += bw
         k += 1
     for x0 in range(0, w, 480):  # bunting and lanterns strung across the square
@@ -685,7 +707,9 @@ LOCATIONS = [
               "a grape cart"),
         piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.588, 0.0, None, False)],
               "lamp post by the gate"),
-    ], [("cellar", "down into the cellar")]),
+    ], [("cellar", "down into the cellar")],
+        "The stone cellar house stands from 1.23 to 1.65 W on the backdrop, the gate piece in its "
+        "middle; the manor is up the slope around 0.6 to 0.9 W."),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
         piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
               arch=True, lamp=LAMP), [(0.039, 0.0, None, False)], "arched door up the stairs"),

@@ -130,6 +130,22 @@ void BM_StoryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryFrame)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
+// Building a location and freeing it at the end of its fade; clean-up of every node asks the
+// scheduler, the action manager and the event dispatcher, so this shows whether that stays linear.
+void BM_SceneLifetime(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        Scene* scene = buildScene(int(state.range(0)));
+        scene->retain();
+        director->runWithScene(scene);
+        director->stepLogic(1.0f / 60);
+        director->reset();
+        scene->release();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SceneLifetime)->RangeMultiplier(4)->Range(16, 1024)->Complexity()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

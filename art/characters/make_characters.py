@@ -7,7 +7,7 @@ writes assets/db_resource/<id>/<id>_ske.json, <id>_tex.json and <id>_tex.png for
 CHARACTERS. The output is deterministic: the same script gives the same bytes. Needs Python 3
 and PIL (Debian: python3-pil). The file format is docs/skeleton-format.md.
 
-Everyone shares one rig, 1000 units tall with the feet at y = 0, facing right; the character
+Everyone shares one rig, about 1000 units tall with the feet at y = 0, facing right; the character
 list's "scale" decides how tall each one stands on screen. Looks differ by build, clothes,
 hair, hats and faces, all drawn here as flat-shaded shapes.
 """
@@ -19,7 +19,6 @@ import sys
 
 from PIL import Image, ImageDraw
 
-HEIGHT = 1000.0
 AABB_WIDTH = 440.0
 ATLAS_SCALE = 0.5  # image pixels per skeleton unit
 SUPERSAMPLE = 4
@@ -34,7 +33,6 @@ FOREARM = 165.0
 SHOULDER_Y = 318.0  # above the hip
 NECK_Y = 345.0
 HEAD_SCALE = 1.12
-SHOW_TARGET = (0.68 * AABB_WIDTH, 0.6 * HEIGHT)  # where the hero's hand holds evidence
 
 
 def rgb(hexcode):
@@ -161,7 +159,7 @@ class Canvas:
     def picture(self):
         w = max(1, int(round(self.w / SUPERSAMPLE)))
         h = max(1, int(round(self.h / SUPERSAMPLE)))
-        return self.image.resize((w, h), Image.LANCZOS)
+        return self.image.resize((w, h), Image.BOX)
 
 
 def ink(colour):
@@ -474,12 +472,12 @@ BONES = [
     ("right_upper_arm", "torso", 6, SHOULDER_Y, -92),
     ("right_forearm", "right_upper_arm", UPPER_ARM, 0, 6),
     ("right_hand", "right_forearm", FOREARM, 0, 0),
-    ("left_thigh", "hip", -10, 0, -90),
+    ("left_thigh", "hip", -10, 0, -91),
     ("left_shin", "left_thigh", THIGH, 0, 0),
-    ("left_foot", "left_shin", SHIN, 0, 90),
-    ("right_thigh", "hip", 10, 0, -90),
+    ("left_foot", "left_shin", SHIN, 0, 91),
+    ("right_thigh", "hip", 10, 0, -89),
     ("right_shin", "right_thigh", THIGH, 0, 0),
-    ("right_foot", "right_shin", SHIN, 0, 90),
+    ("right_foot", "right_shin", SHIN, 0, 89),
 ]
 
 
@@ -545,7 +543,7 @@ def gait(duration, thigh, shin, foot, arm, forearm, bob, lean, head_nod):
     return bones
 
 
-def animations(spec, hero):
+def animations(spec, hero, rect_height):
     lean = spec["lean"]
     anims = []
     # Standing: breathing and a little sway.
@@ -632,7 +630,7 @@ def animations(spec, hero):
         ],
     })
     if hero:
-        up, fore = show_pose()
+        up, fore = show_pose((0.68 * AABB_WIDTH, 0.6 * rect_height))
         anims.append({
             "name": "show", "duration": 48, "fadeInTime": 0.2,
             "bones": [
@@ -644,12 +642,13 @@ def animations(spec, hero):
     return anims
 
 
-def show_pose():
-    """Rotations (offsets from the setup pose) that put the right hand on SHOW_TARGET."""
+def show_pose(target):
+    """Rotations (offsets from the setup pose) that put the right hand on `target`, where the
+    game draws the evidence picture: (0.68, 0.6) of the armature rectangle."""
     _, _, sx, sy, _ = setup_of("right_upper_arm")
     shoulder = (sx, HIP_Y + sy)
     reach = FOREARM + 22  # the hand's middle lies a little past the wrist
-    dx, dy = SHOW_TARGET[0] - shoulder[0], SHOW_TARGET[1] - shoulder[1]
+    dx, dy = target[0] - shoulder[0], target[1] - shoulder[1]
     d = min(math.hypot(dx, dy), UPPER_ARM + reach - 1)
     # Law of cosines, elbow below the line from shoulder to hand.
     cos_elbow = (UPPER_ARM ** 2 + reach ** 2 - d ** 2) / (2 * UPPER_ARM * reach)
@@ -700,6 +699,12 @@ def build(name):
 
     pictures = {region: c.picture() for region, c in parts.items()}
     atlas, placement = pack(pictures)
+    # The rectangle reaches from the soles to the top of the hair or hat, so that every
+    # character, hatted or not, stands exactly as tall as the game asks.
+    head_box = parts["head"].box
+    top_px = pictures["head"].getbbox()[1]
+    head_top = head_box[3] - top_px / ATLAS_SCALE
+    rect_height = round(HIP_Y + NECK_Y + HEAD_SCALE * head_top, 1)
 
     def display(region):
         x0, y0, x1, y1 = parts[region].box
@@ -730,10 +735,10 @@ def build(name):
         "frameRate": FRAME_RATE,
         "armatures": [{
             "name": name,
-            "aabb": {"x": -AABB_WIDTH / 2, "y": 0, "width": AABB_WIDTH, "height": HEIGHT},
+            "aabb": {"x": -AABB_WIDTH / 2, "y": 0, "width": AABB_WIDTH, "height": rect_height},
             "bones": bones,
             "slots": [{"name": s, "bone": b, "displays": [display(r) for r in regions]} for s, b, regions in slots],
-            "animations": animations(spec, hero),
+            "animations": animations(spec, hero, rect_height),
         }],
     }
     tex = {

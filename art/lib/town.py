@@ -208,10 +208,11 @@ def bunting(cv, x0, x1, y, sag, colours, n):
 # the sills of the floor above.
 # ---------------------------------------------------------------------------------------------
 
-def facade(cv, r, x, w, base, P, body, kind="house", awn=RED, lit=0.6, top=0):
+def facade(cv, r, x, w, base, P, body, kind="house", awn=RED, lit=0.6, top=0, goods="jars"):
     """A building front from the ground line up past the top of the picture.
     kind: "shop" (big lit window, awning, blank fascia), "house" (tall shuttered windows),
-    "plain" (bare wall where a door piece will stand)."""
+    "plain" (bare wall where a door piece will stand). A shop shows `goods`: "jars", "bread",
+    "books", "tailor" or "cafe", with a matching hanging sign (a picture, never a word)."""
     cv.rect(x, top, x + w, base, rgba(body))
     cv.rect(x, top, x + 6, base, rgba(shade(body, 0.1)))
     cv.rect(x + w - 8, top, x + w, base, rgba(shade(body, -0.18)))
@@ -236,15 +237,7 @@ def facade(cv, r, x, w, base, P, body, kind="house", awn=RED, lit=0.6, top=0):
         for k in range(1, panes):
             px = sx0 + k * (sx1 - sx0) / panes
             cv.rect(px - 3, base - 0.78 * P, px + 3, base - 0.14 * P, rgba(DARKWOOD))
-        # goods on display: jars, loaves, hats... as simple shapes on a shelf
-        cv.rect(sx0, base - 0.36 * P, sx1, base - 0.33 * P, rgba(DARKWOOD))
-        k = 0
-        gx = sx0 + 12
-        while gx < sx1 - 30:
-            c = [RED, TEAL, CREAM, GOLD, WINE][(k + int(x)) % 5]
-            cv.rrect(gx, base - 0.36 * P - 26 - (k % 2) * 10, gx + 22, base - 0.36 * P, 5, rgba(c))
-            gx += 34
-            k += 1
+        shop_window(cv, r, sx0, sx1, base, P, goods)
         awning(cv, sx0 - 14, base - 0.98 * P, sx1 - sx0 + 28, 0.12 * P, awn)
     elif kind == "house":
         n = max(1, int(w / (0.5 * P)))
@@ -314,3 +307,75 @@ def notice_board(cv, x0, y0, x1, y1):
             cv.rect(px0 + 8, py0 + 12 + j * 14, px1 - 8 - (j % 3) * 8, py0 + 16 + j * 14, rgba(INK_GREY, 200))
         cv.circle((px0 + px1) / 2, py0 + 5, 4, rgba(RED))
     cv.circle(x0 + w * 0.38, y1 - 30, 13, None, outline=rgba(RED), width=4)
+
+
+def shop_window(cv, r, sx0, sx1, base, P, goods):
+    """What a shop shows behind its glass, and its hanging sign."""
+    y_shelf = base - 0.36 * P
+    if goods == "cafe":  # little round tables and chairs, a lamp over each
+        for k in range(int((sx1 - sx0) / (0.32 * P))):
+            tx = sx0 + 0.16 * P + k * 0.32 * P
+            cv.rect(tx - 3, base - 0.36 * P, tx + 3, base - 0.16 * P, rgba(DARKWOOD))
+            cv.ellipse(tx, base - 0.37 * P, 0.09 * P, 0.02 * P, rgba(DARKWOOD))
+            cv.rrect(tx + 0.07 * P, base - 0.42 * P, tx + 0.12 * P, base - 0.16 * P, 4, rgba(shade(DARKWOOD, 0.2)))
+            cv.rrect(tx - 0.02 * P, base - 0.42 * P, tx + 0.02 * P, base - 0.39 * P, 3, rgba(CREAM))
+            cv.line([(tx, base - 0.78 * P), (tx, base - 0.66 * P)], rgba(NIGHT), 2)
+            cv.pie(tx, base - 0.62 * P, 0.05 * P, 180, 360, rgba(AMBER))
+    else:
+        cv.rect(sx0, y_shelf, sx1, y_shelf + 0.03 * P, rgba(DARKWOOD))
+        cv.rect(sx0, base - 0.6 * P, sx1, base - 0.58 * P, rgba(DARKWOOD))
+        for shelf in (y_shelf, base - 0.6 * P):
+            gx = sx0 + 10
+            k = 0
+            while gx < sx1 - 30:
+                if goods == "bread":
+                    cv.ellipse(gx + 14, shelf - 9, 15, 9, rgba((206, 150, 86)))
+                    cv.line([(gx + 6, shelf - 12), (gx + 12, shelf - 6)], rgba((170, 110, 60)), 2)
+                    gx += 36
+                elif goods == "books":
+                    bw = r.uniform(8, 14)
+                    cv.rect(gx, shelf - r.uniform(24, 36), gx + bw, shelf,
+                            rgba(r.choice((WINE, TEAL, GOLD, DARKSTONE, BRICK, GREEN))))
+                    gx += bw + 2
+                elif goods == "tailor":
+                    if k % 3 == 1 and shelf == y_shelf:  # a dress form in the middle
+                        cv.rect(gx + 12, shelf - 0.05 * P, gx + 16, shelf, rgba(DARKWOOD))
+                        cv.poly([(gx + 2, shelf - 0.3 * P), (gx + 26, shelf - 0.3 * P), (gx + 30, shelf - 0.05 * P),
+                                 (gx - 2, shelf - 0.05 * P)], rgba(r.choice((ROSE, TEAL, MAUVE))))
+                        cv.circle(gx + 14, shelf - 0.32 * P, 6, rgba(DARKWOOD))
+                    else:  # folded cloth
+                        for j in range(3):
+                            cv.rect(gx, shelf - 8 - j * 8, gx + 26, shelf - 2 - j * 8,
+                                    rgba((ROSE, TEAL, CREAM, GOLD, MAUVE)[(k + j) % 5]))
+                    gx += 40
+                else:  # jars and tins
+                    c = [RED, TEAL, CREAM, GOLD, WINE][(k + int(sx0)) % 5]
+                    cv.rrect(gx, shelf - 26 - (k % 2) * 10, gx + 22, shelf, 5, rgba(c))
+                    gx += 34
+                k += 1
+    # a sign on an iron bracket out from the wall, with a picture of the trade
+    bx, by = sx1 + 0.02 * P, base - 1.05 * P
+    cv.rect(bx, by, bx + 0.3 * P, by + 5, rgba(NIGHT))
+    cv.line([(bx, by + 0.1 * P), (bx + 0.22 * P, by + 3)], rgba(NIGHT), 3)
+    cx, cy = bx + 0.2 * P, by + 0.14 * P
+    cv.line([(cx, by), (cx, cy - 0.08 * P)], rgba(NIGHT), 2)
+    cv.ellipse(cx, cy, 0.1 * P, 0.08 * P, rgba(DARKWOOD))
+    cv.ellipse(cx, cy, 0.085 * P, 0.065 * P, rgba(CREAM))
+    ink = rgba(shade(WINE, -0.1))
+    s = 0.05 * P
+    if goods == "bread":
+        cv.ellipse(cx, cy, s * 1.2, s * 0.7, rgba((206, 150, 86)))
+    elif goods == "books":
+        cv.rect(cx - s, cy - s * 0.7, cx - 2, cy + s * 0.7, ink)
+        cv.rect(cx + 2, cy - s * 0.7, cx + s, cy + s * 0.7, ink)
+    elif goods == "tailor":  # scissors
+        cv.circle(cx - s * 0.5, cy + s * 0.5, s * 0.35, None, outline=ink, width=3)
+        cv.circle(cx + s * 0.5, cy + s * 0.5, s * 0.35, None, outline=ink, width=3)
+        cv.line([(cx - s * 0.3, cy + s * 0.2), (cx + s * 0.6, cy - s * 0.8)], ink, 3)
+        cv.line([(cx + s * 0.3, cy + s * 0.2), (cx - s * 0.6, cy - s * 0.8)], ink, 3)
+    elif goods == "cafe":  # a cup
+        cv.rrect(cx - s * 0.7, cy - s * 0.5, cx + s * 0.5, cy + s * 0.6, 4, ink)
+        cv.arc(cx + s * 0.55, cy, s * 0.3, 270, 90, ink, 3)
+    else:  # a jar
+        cv.rrect(cx - s * 0.5, cy - s * 0.6, cx + s * 0.5, cy + s * 0.7, 5, ink)
+        cv.rect(cx - s * 0.6, cy - s * 0.75, cx + s * 0.6, cy - s * 0.55, ink)

@@ -7,6 +7,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/automation/StateDump.h"
 #include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -201,6 +203,13 @@ bool MenuScene::setUp() {
     returnButton->setTouchEnabled(false);
     returnButton->setVisible(false);
     addChild(returnButton, 3);
+
+    // On a desktop, Escape leaves a panel as the return button does.
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, Event*) {
+        if (key == "escape" && returnButton->isVisible() && returnButton->isTouchEnabled()) returnCallback();
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     initDataLayer();
     initOptionLayer();

@@ -196,10 +196,19 @@ TEST_F(MenuSceneTest, PanelsSlideUpAndTheReturnButtonOnlyActsWhileOneIsShown) {
     EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
     EXPECT_FALSE(menu->returnButton->isVisible());
 
+    director()->getEventDispatcher()->keyPressed("escape");
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0) << "Escape does nothing on the main screen";
+
     open(menu, 2);  // manual
     EXPECT_FLOAT_EQ(menu->menuLayers[3]->getPositionY(), 0);
     EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), H) << "a panel that left stays above";
     ASSERT_NE(menu->menuLayers[3]->getChildByName("manual"), nullptr);
+    director()->getEventDispatcher()->keyPressed("escape");
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[3]->getPositionY(), H) << "Escape leaves a panel like the return button";
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
+    EXPECT_FALSE(menu->returnButton->isVisible());
 }
 
 TEST_F(MenuSceneTest, ExitActsOnlyWhenTheTouchEndsOnIt) {

@@ -160,6 +160,18 @@ TEST_F(MenuTest, AHandlerMayRemoveItsMenuOrRelabelItsItem) {
     EXPECT_TRUE(activated.empty());
 }
 
+TEST_F(MenuTest, AMenuTakenOffAndPutBackTakesTouchesAgain) {
+    menu->retain();  // as a scene keeps its question menu between questions
+    menu->removeFromParent();
+    frame();
+    tap(at(1));
+    EXPECT_TRUE(activated.empty());
+    scene->addChild(menu, 3);
+    tap(at(1));
+    EXPECT_EQ(activated, std::vector<int>{2});
+    menu->release();
+}
+
 TEST_F(MenuTest, RemovingItems) {
     menu->removeChild(items[1]);
     EXPECT_EQ(menu->getItems().size(), 2u);

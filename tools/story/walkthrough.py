@@ -3,7 +3,7 @@
 decides things: entry situations, placed people, talk and reaction lists, check areas, doors, the
 map's closed areas, questions, tips and every event's effect on the saved values.
 
-    python3 tools/story/walkthrough.py [--assets DIR] [--trace FILE]
+    python3 tools/story/walkthrough.py [--assets DIR] [--trace FILE] [--doc docs/story.md]
 
 Each step of the route below must be possible when it comes (the person stands there, the spot
 gives that text, the door is open, the evidence is held), and the checks between the steps must
@@ -474,6 +474,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=os.path.join(HERE, "..", "..", "assets"))
     ap.add_argument("--trace", help="write the route as a Markdown table")
+    ap.add_argument("--doc", help="fail unless this file holds the route's table as it is now")
     args = ap.parse_args(argv)
     for lang in ("en", "zh"):
         try:
@@ -487,6 +488,12 @@ def main(argv=None):
         if args.trace and lang == "en":
             with open(args.trace, "w") as fh:
                 fh.write(markdown(g))
+        if args.doc and lang == "en":
+            with open(args.doc) as fh:
+                if markdown(g) not in fh.read():
+                    print(f"walkthrough: the route table in {args.doc} is out of date; "
+                          f"rewrite it with --trace", file=sys.stderr)
+                    return 1
     return 0
 
 

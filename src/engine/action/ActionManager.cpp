@@ -17,6 +17,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->retain();
     target->retain();
     entries_.push_back({action, target, false});
+    ++live_[target];
     action->startWithTarget(target);
 }
 
@@ -24,34 +25,39 @@ void ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::markRemoved(Entry& e) {
     if (e.removed) return;
     e.removed = true;
+    dirty_ = true;
+    auto it = live_.find(e.target);
+    if (it != live_.end() && --it->second == 0) live_.erase(it);
     e.action->stop();
+}
+
+void ActionManager::compactSoon() {
+    if (!updating_ && dirty_) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     for (Entry& e : entries_) {
         if (e.action == action) markRemoved(e);
     }
-    if (!updating_) compact();
+    compactSoon();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (live_.count(target) == 0) return;
     for (Entry& e : entries_) {
         if (e.target == target) markRemoved(e);
     }
-    if (!updating_) compact();
+    compactSoon();
 }
 
 void ActionManager::removeAllActions() {
     for (Entry& e : entries_) markRemoved(e);
-    if (!updating_) compact();
+    compactSoon();
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    size_t n = 0;
-    for (const Entry& e : entries_) {
-        if (e.target == target && !e.removed) ++n;
-    }
-    return n;
+    auto it = live_.find(target);
+    return it == live_.end() ? 0 : it->second;
 }
 
 void ActionManager::update(float dt) {
@@ -68,11 +74,12 @@ void ActionManager::update(float dt) {
     }
     if (outer) {
         updating_ = false;
-        compact();
+        compactSoon();
     }
 }
 
 void ActionManager::compact() {
+    dirty_ = false;
     // Releasing may free a node whose destructor comes back here; settle the list first.
     std::vector<Entry> finished;
     auto keep =

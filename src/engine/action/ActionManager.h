@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -28,8 +29,12 @@ private:
         bool removed;
     };
     std::vector<Entry> entries_;
+    // Running actions per target: most nodes have none, and every clean-up asks.
+    std::unordered_map<const Node*, size_t> live_;
     bool updating_ = false;
+    bool dirty_ = false;
     void markRemoved(Entry& e);
+    void compactSoon();
     void compact();
 };
 

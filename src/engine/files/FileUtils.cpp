@@ -1,7 +1,6 @@
 // FileUtils: where data is read from, where saves go, and how they are written safely.
 #include "engine/files/FileUtils.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileLayer.h"
 #include "engine/files/Plist.h"
 
 namespace fs = std::filesystem;
@@ -95,13 +95,18 @@ void prepareWritableDirectory(const std::string& directory) {
     }
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(FileLayer& layer, int fd, const std::string& data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = layer.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            // No progress and no error: a full device on some systems; retrying would spin.
+            errno = ENOSPC;
             return false;
         }
         p += n;
@@ -125,7 +130,11 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-FileUtils::FileUtils() : assetsRoot_("assets/") {}
+FileUtils::FileUtils() : assetsRoot_("assets/"), layer_(FileLayer::system()) {}
+
+void FileUtils::setFileLayer(FileLayer* layer) {
+    layer_ = layer ? layer : FileLayer::system();
+}
 
 void FileUtils::setAssetsRoot(const std::string& directory) {
     // Absolute from here on, so that a full path handed out stays valid wherever it is passed.
@@ -214,30 +223,28 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
     fs::path targetPathObj(target);
     std::string directory = targetPathObj.parent_path().string();
     if (directory.empty()) directory = ".";
-    std::string pattern = directory + "/" + kTempPrefix + targetPathObj.filename().string() + "-XXXXXX";
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
+    std::string tempName = directory + "/" + kTempPrefix + targetPathObj.filename().string() + "-XXXXXX";
+    FileLayer& layer = *layer_;
 
     auto failWith = [&](const char* step, int err, bool removeTemp) {
-        if (removeTemp) ::unlink(tempName.data());
+        if (removeTemp) layer.unlink(tempName);
         logOnce("FILE", std::string("could not write ") + target + " (" + step + "): " + std::strerror(err));
         return false;
     };
 
-    int fd = ::mkstemp(tempName.data());
+    int fd = layer.createTemp(&tempName);
     if (fd < 0) return failWith("create", errno, false);
-    if (::fchmod(fd, modeForNewFile(target)) != 0 || !writeAll(fd, data) || ::fsync(fd) != 0) {
+    if (layer.fchmod(fd, modeForNewFile(target)) != 0 || !writeAll(layer, fd, data) || layer.fsync(fd) != 0) {
         int err = errno;
-        ::close(fd);
+        layer.close(fd);
         return failWith("write", err, true);
     }
-    if (::close(fd) != 0) return failWith("close", errno, true);
-    if (::rename(tempName.data(), target.c_str()) != 0) return failWith("rename", errno, true);
-    // The rename itself must reach the disk before we call the save done.
-    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    if (layer.close(fd) != 0) return failWith("close", errno, true);
+    if (layer.rename(tempName, target) != 0) return failWith("rename", errno, true);
+    // The rename itself must reach the disk before we call the save done. If that sync fails the
+    // new file is already in place for this run, so the write is not reported as failed.
+    if (layer.syncDirectory(directory) != 0) {
+        logOnce("FILE", "could not sync the folder of " + target + ": " + std::strerror(errno));
     }
     return true;
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class FileLayer;
+
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -50,11 +52,17 @@ public:
     /// Writes a map as an XML property list, atomically.
     bool writeValueMapToFile(const DataMap& map, const std::string& path);
 
+    /// The system calls that writes go through; null puts the real ones back. The layer is not
+    /// owned and must outlive its use.
+    void setFileLayer(FileLayer* layer);
+    FileLayer* getFileLayer() const { return layer_; }
+
 private:
     FileUtils();
     bool readValue(const std::string& nameOrPath, DataValue* out) const;
     std::string assetsRoot_;
     mutable std::string writablePath_;
+    FileLayer* layer_;
 };
 
 }  // namespace engine

@@ -9,21 +9,40 @@ namespace engine {
 
 Scheduler::~Scheduler() = default;
 
+void Scheduler::addLive(const Node* target) {
+    ++live_[target];
+}
+
+void Scheduler::dropLive(const Node* target) {
+    auto it = live_.find(target);
+    if (it == live_.end()) return;
+    if (--it->second == 0) live_.erase(it);
+    dirty_ = true;
+}
+
+void Scheduler::compactSoon() {
+    if (!updating_ && dirty_) compact();
+}
+
 void Scheduler::scheduleUpdate(Node* target) {
-    for (UpdateEntry& e : updates_) {
-        if (e.target == target && !e.removed) return;
-    }
+    if (isUpdateScheduled(target)) return;
     updates_.push_back({target, false});
+    addLive(target);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+    if (!hasLive(target)) return;
     for (UpdateEntry& e : updates_) {
-        if (e.target == target) e.removed = true;
+        if (e.target == target && !e.removed) {
+            e.removed = true;
+            dropLive(target);
+        }
     }
-    if (!updating_) compact();
+    compactSoon();
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
+    if (!hasLive(target)) return false;
     for (const UpdateEntry& e : updates_) {
         if (e.target == target && !e.removed) return true;
     }
@@ -34,39 +53,56 @@ void Scheduler::schedule(const Callback& callback, Node* target, float interval,
                          unsigned int repeat, float delay) {
     TimerEntry fresh{callback, target, key,      std::max(0.0f, interval), 0, std::max(0.0f, delay), repeat,
                      0,        false,  updating_};
-    for (TimerEntry& e : timers_) {
-        if (e.target == target && e.key == key && !e.removed) {
-            e = std::move(fresh);
-            return;
+    if (hasLive(target)) {
+        for (TimerEntry& e : timers_) {
+            if (e.target == target && e.key == key && !e.removed) {
+                e = std::move(fresh);
+                return;
+            }
         }
     }
     timers_.push_back(std::move(fresh));
+    addLive(target);
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
+    if (!hasLive(target)) return;
     for (TimerEntry& e : timers_) {
-        if (e.target == target && e.key == key) e.removed = true;
+        if (e.target == target && e.key == key && !e.removed) {
+            e.removed = true;
+            dropLive(target);
+        }
     }
-    if (!updating_) compact();
+    compactSoon();
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
+    if (!hasLive(target)) return;
     for (TimerEntry& e : timers_) {
-        if (e.target == target) e.removed = true;
+        if (e.target == target && !e.removed) {
+            e.removed = true;
+            dropLive(target);
+        }
     }
     for (UpdateEntry& e : updates_) {
-        if (e.target == target) e.removed = true;
+        if (e.target == target && !e.removed) {
+            e.removed = true;
+            dropLive(target);
+        }
     }
-    if (!updating_) compact();
+    compactSoon();
 }
 
 void Scheduler::unscheduleAll() {
     for (TimerEntry& e : timers_) e.removed = true;
     for (UpdateEntry& e : updates_) e.removed = true;
-    if (!updating_) compact();
+    live_.clear();
+    dirty_ = true;
+    compactSoon();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
+    if (!hasLive(target)) return false;
     for (const TimerEntry& e : timers_) {
         if (e.target == target && e.key == key && !e.removed) return true;
     }
@@ -92,7 +128,7 @@ void Scheduler::update(float dt) {
     }
     for (TimerEntry& e : timers_) e.fresh = false;
     updating_ = false;
-    compact();
+    compactSoon();
 }
 
 void Scheduler::runTimer(size_t index, float dt) {
@@ -116,7 +152,10 @@ void Scheduler::runTimer(size_t index, float dt) {
         }
         ++e.timesRun;
         bool last = e.repeat != kRepeatForever && e.timesRun > e.repeat;
-        if (last) e.removed = true;
+        if (last) {
+            e.removed = true;
+            dropLive(e.target);
+        }
         Callback callback = e.callback;  // the callback may reschedule its own key
         Node* target = e.target;
         target->retain();
@@ -127,6 +166,7 @@ void Scheduler::runTimer(size_t index, float dt) {
 }
 
 void Scheduler::compact() {
+    dirty_ = false;
     updates_.erase(
         std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }),
         updates_.end());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,9 +49,17 @@ private:
         bool removed, fresh;
     };
     void runTimer(size_t index, float dt);
+    void addLive(const Node* target);
+    void dropLive(const Node* target);
+    bool hasLive(const Node* target) const { return live_.count(target) != 0; }
+    void compactSoon();
     std::vector<UpdateEntry> updates_;
     std::vector<TimerEntry> timers_;
+    // Live entries per target, so that the many nodes with nothing scheduled (every node
+    // unschedules itself when freed) cost no search.
+    std::unordered_map<const Node*, unsigned int> live_;
     bool updating_ = false;
+    bool dirty_ = false;
     void compact();
 };
 

@@ -1,0 +1,35 @@
+// The system calls that save files go through. The engine uses the real ones; tests put in a
+// layer of their own to fail a call (a full disk, a read-only folder) or to model what a power
+// cut leaves on the disk.
+//
+// Every call follows the POSIX convention: -1 (or a negative count) with errno set on failure.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class FileLayer {
+public:
+    virtual ~FileLayer();
+
+    /// Creates and opens a new file from a mkstemp() pattern ending in "XXXXXX", which is
+    /// replaced by the name made; returns the descriptor.
+    virtual int createTemp(std::string* pattern);
+    virtual ssize_t write(int fd, const void* data, size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int rename(const std::string& from, const std::string& to);
+    virtual int unlink(const std::string& path);
+    /// Makes the entries of a directory (new names, renames) durable.
+    virtual int syncDirectory(const std::string& directory);
+
+    /// The real calls.
+    static FileLayer* system();
+};
+
+}  // namespace engine
