@@ -4,6 +4,7 @@
 // and questions, clock display and the save panel.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,13 @@ public:
     void gameTipEnded(engine::Touch* touch, engine::Event* event);
     void gameTipCallBack(engine::Node* item);
     void menuCloseCallback(engine::Node* item);
+
+    // --- Automation ------------------------------------------------------------------------------
+    /// The scene's state for the dump of automated runs: the script, the hero, the text box, the
+    /// date and the panels.
+    nlohmann::json describeState() const;
+    /// Adds the "story" section to the dump; it describes whichever story scene is running.
+    static void registerDump();
 
     // --- Fields ----------------------------------------------------------------------------------
     engine::DataMap followerCodes;
