@@ -5,6 +5,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,12 @@ private:
     void onReturn();
 
     void makeTipListener();
+    void makeKeyListener();
+    void onKey(const std::string& key, bool down);
+    /// Points the joystick's thumb target where the held keys push it.
+    void steerStick();
+
+    std::set<std::string> heldKeys_;
 
     /// The joystick centre is read on the first movement of the run and kept across scenes.
     static bool stickCentreRead_;
