@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +74,37 @@ void BM_DrawFrame(benchmark::State& state) {
     AutoreleasePool::getInstance().drain();
 }
 
+// A story location: a backdrop, a floor 2.5 screens wide turned by (300, 0, 0) under the world
+// camera, and a few dozen characters' worth of sprites.
+void BM_DrawStoryLocation(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
+    View* view = createHeadlessView(960, 540);
+    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    Renderer* renderer = view->getRenderer();
+    Scene* scene = buildScene(renderer, 40, 2);
+    const float zEye = director->getZEye();
+    Camera* camera = Camera::createPerspective(60, 960.0f / 540, 10, zEye + 270);
+    camera->setCameraFlag(CameraFlag::USER1);
+    camera->setPosition3D(Vec3(480, 270, zEye));
+    camera->lookAt(Vec3(480, 270, 0));
+    scene->addChild(camera);
+    Texture* floorTexture = makeTexture(renderer, 512, 140, 120, 100);
+    Sprite* floor = Sprite::createWithTexture(floorTexture, Rect(0, 0, 512, 512));
+    floor->setScale(2400.0f / 512, 300.0f / 512);
+    floor->setPosition(1200 - 960 * 0.5f * float(state.range(0)) / 100, 150);
+    floor->setRotation3D(Vec3(300, 0, 0));
+    floor->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+    scene->addChild(floor, -2);
+    director->runWithScene(scene);
+    director->drawScene();
+    for (auto _ : state) director->drawScene();
+    director->reset();
+    AutoreleasePool::getInstance().drain();
+}
+
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -83,6 +115,15 @@ BENCHMARK(BM_DrawFrame)
     ->Args({0, 20})
     ->Args({300, 0})
     ->ArgNames({"sprites", "labels"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_DrawStoryLocation)
+    ->Arg(0)
+    ->ArgNames({"scroll"})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ComputeStatistics("min", minimum)

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -72,8 +73,9 @@ TEST_F(RenderTest, SpritesFlipTintAndFade) {
     EXPECT_TRUE(colorNear(pixelAtDesign(f, 78.5f, 440), kBlack));
 }
 
-// A background picture wider than the screen, scaled down: every part of it must land where it
-// belongs (a software rasteriser that loses precision on big triangles wraps and shears it).
+// A background picture wider than the screen, scaled down, flat and turned a little: every part
+// of it must land where it belongs (a software rasteriser that loses precision on big triangles
+// wraps, shears or crashes on it).
 TEST_F(RenderTest, LargePicturesKeepTheirTextureCoordinates) {
     const int w = 1280, h = 720;
     std::vector<uint8_t> pixels(size_t(w) * h * 4);
@@ -91,13 +93,23 @@ TEST_F(RenderTest, LargePicturesKeepTheirTextureCoordinates) {
     Scene* scene = Scene::create();
     scene->addChild(picture);
     show(scene);
-    Frame f = draw();
-    for (int y = 20; y < 540; y += 87)
-        for (int x = 15; x < 960; x += 101) {
-            // Frame row y shows picture row y / 0.75 (both top first).
-            Color4B expected(uint8_t(x / 0.75f * 255 / (w - 1)), uint8_t(y / 0.75f * 255 / (h - 1)), 0, 255);
-            EXPECT_TRUE(colorNear(f.at(x, y), expected, 4)) << "at frame pixel " << x << ", " << y;
-        }
+    for (float degrees : {0.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << degrees << " degrees");
+        picture->setRotation(degrees);
+        Frame f = draw();
+        const float radians = degrees * 3.14159265f / 180;
+        for (int y = 40; y < 500; y += 73)
+            for (int x = 45; x < 920; x += 97) {
+                // Undo the clockwise turn about the middle, then the scale: the picture pixel shown.
+                float dx = x + 0.5f - 480, dy = y + 0.5f - 270;  // frame pixels, y down
+                float ux = dx * std::cos(radians) + dy * std::sin(radians);
+                float uy = -dx * std::sin(radians) + dy * std::cos(radians);
+                float px = ux / 0.75f + 640, py = uy / 0.75f + 360;
+                Color4B expected(uint8_t(std::clamp(px, 0.0f, 1279.0f) * 255 / (w - 1)),
+                                 uint8_t(std::clamp(py, 0.0f, 719.0f) * 255 / (h - 1)), 0, 255);
+                EXPECT_TRUE(colorNear(f.at(x, y), expected, 5)) << "at frame pixel " << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(RenderTest, BackdropAtOpacity100DimsWhatIsUnder) {
@@ -291,6 +303,23 @@ TEST_F(RenderTest, ShippedPicturesLoadOnceThroughTheCache) {
     for (int y = 0; y < f.height; y += 10)
         for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
     EXPECT_GT(lit, 1000) << "the picture covers the screen";
+}
+
+TEST(PictureLoading, TransparentEdgesTakeTheirNeighboursColour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* p = static_cast<uint8_t*>(s->pixels);
+    const uint8_t row[16] = {0, 0, 0, 0, 200, 40, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(row, row + 16, p);
+    SdlRenderer::bleedIntoTransparent(s);
+    EXPECT_EQ(p[0], 200);  // the left neighbour takes the colour
+    EXPECT_EQ(p[1], 40);
+    EXPECT_EQ(p[3], 0) << "and stays transparent";
+    EXPECT_EQ(p[8], 200);  // so does the right one
+    EXPECT_EQ(p[11], 0);
+    EXPECT_EQ(p[12], 0) << "two pixels away nothing changes";
+    EXPECT_EQ(p[4], 200);
+    EXPECT_EQ(p[7], 255);
+    SDL_FreeSurface(s);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {

@@ -61,7 +61,7 @@ g speak
 
 === lin_c1_1
 g speak
-  en Mrs. Fang is tough. She ran the estate alone after her husband died.
+  en Mrs. Fang is tough. She has run the estate alone for years.
   zh 方夫人很要强。丈夫去世后，酒庄一直是她一个人撑着。
 
 === lin_c1_2
@@ -101,7 +101,7 @@ f speak
   en Eight casks... That's the estate's whole year, isn't it?
   zh 八桶……那是酒庄一整年的收成吧？
 g speak
-  en It is. And a man from the new district has been pressing me to sell.
+  en It is. And a new district man keeps pushing me to sell.
   zh 是的。还有个新区来的人，一直逼我把酒庄卖给他。
   en Twice I said no. Now I may not have a choice.
   zh 我拒绝了两次。现在我可能没得选了。
@@ -398,7 +398,7 @@ h think
 h think
   en The lock isn't scratched. It was opened with a key.
   zh 锁上没有撬痕，是用钥匙开的。
-  en There are flecks of wax in the keyhole. Someone took an impression.
+  en Flecks of wax in the keyhole. Someone took an impression.
   zh 锁眼里有几点蜡渣。有人拓过钥匙的模子。
 event_d:c1_wax
 
@@ -409,7 +409,7 @@ h think
 
 === chk_c_racks
 h think
-  en The older casks are dusty and untouched. The thief knew what to take.
+  en The older casks are untouched. The thief knew what to take.
   zh 年份更老的酒桶落满了灰，没人碰过。贼很清楚该拿什么。
 
 # --- tips ---------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ g speak
 g speak
   en Lin Yue's piece about the cellar sold out by seven this morning.
   zh 林悦写酒窖的那篇报道，今天早上七点就卖光了。
-  en And a Mr. Shen rang me to complain about "rumours". Interesting.
+  en A Mr. Shen rang me about "rumours". Interesting.
   zh 还有一位沈先生打电话来抱怨“谣言”。有意思。
 
 # --- the factory yard ------------------------------------------------------------------------------
@@ -151,7 +151,7 @@ event_deg
 f speak
   en A heron again. Like the badge Old Qiu saw.
   zh 又是白鹭。跟老邱看见的徽章一样。
-  en I'm going home to my uncle's. Come and drink tea with us, Detective.
+  en I'm going home to my uncle's. Come for tea, Detective.
   zh 我回舅舅那儿去了。警官，有空来喝茶。
 event_dfollower
 event_d:c2_solved
@@ -195,7 +195,7 @@ h think
   en The storehouse wing. Its windows are black, but the brick walls stand.
   zh 仓库那一侧。窗户熏得漆黑，可砖墙还好好地立着。
 f speak
-  en Flour dust burns like gunpowder. Full sacks would have blown it apart.
+  en Flour burns like gunpowder. Full sacks would have blown it apart.
   zh 面粉粉尘烧起来跟火药一样。真有满仓面粉，早炸开了。
 event_d:c2_noflour
 
@@ -301,7 +301,7 @@ event_is:flour_receipt
 
 === zhou_c2
 g speak
-  en Foreman Du? Drinks at the teahouse with a gentleman in a grey coat.
+  en Foreman Du? He drinks at the teahouse with a man in grey.
   zh 杜工头？常跟一个穿灰大衣的先生在茶馆喝茶。
   en Card debts, they say. Big ones. And now he pays cash for everything.
   zh 听说他欠了一屁股赌债。可最近买什么都付现钱。
@@ -334,7 +334,7 @@ g speak
 # --- tips ----------------------------------------------------------------------------------------
 === tip_now_c2_start
 h think
-  en The food factory's storehouse burned. The foreman blames the wiring.
+  en The factory storehouse burned. The foreman blames the wiring.
   zh 食品厂仓库着火了，工头说是电线的问题。
 
 === tip_next_c2_start
@@ -344,7 +344,7 @@ h think
 
 === tip_now_c2_yard
 h think
-  en Xia Meng says the fuses were new. The storehouse walls barely burned.
+  en Xia Meng says the fuses were new. The walls barely burned.
   zh 夏梦说保险丝是新换的，仓库的墙也没怎么烧。
 
 === tip_next_c2_yard

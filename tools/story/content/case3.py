@@ -15,13 +15,13 @@ SCRIPTS = r"""
 === c3_brief
 event_c:8
 g speak
-  en Song. Editor Wen rang before sunrise. Tomorrow's front page is gone.
+  en Song. Editor Wen rang at dawn. Tomorrow's front page is gone.
   zh 宋山。温主编天没亮就来电话，明天的头版不见了。
-  en The type, the proofs, the photograph. Stolen from the newsroom.
+  en Type, proofs and photograph, stolen from the newsroom.
   zh 排好的版、校样、照片，全从编辑部被偷走了。
 event_eg:reporter
 eg speak
-  en My photograph! Mr. Shen handing Foreman Du an envelope. The teahouse.
+  en My photograph! Mr. Shen handing Foreman Du an envelope!
   zh 我拍的照片！沈先生在茶馆把一个信封交给杜工头。
   en I took it last Thursday. The negative was in the editor's drawer.
   zh 上周四拍的。底片就放在主编的抽屉里。
@@ -68,7 +68,7 @@ g speak
   zh 我的茶叶罐！我来打开……还在，第二张底片。
 event_add_img:old_photo
 n
-  en Lamplight, a back room, two men at a table. An envelope changes hands.
+  en Lamplight, a back room, two men. An envelope changes hands.
   zh 灯光下的后屋，两个人坐在桌边。一个信封正从一只手递到另一只手。
 event_del_img
 event_is:photo_negative
@@ -113,7 +113,7 @@ g speak
 
 === wen_pass
 g speak
-  en Number seventeen. I signed those myself, for the New District opening.
+  en Number seventeen. I signed those myself, for the opening.
   zh 十七号。新区落成典礼的通行证，是我亲手签的。
   en Seventeen went to Mr. Shen's own office. For his "staff".
   zh 十七号发给了沈先生自己的办公室，说是给他的“员工”。
@@ -165,7 +165,7 @@ h think
 
 === chk_n_press
 h think
-  en The press stands idle. An empty frame where the front page should be.
+  en The press stands idle, its front page frame empty.
   zh 印刷机停着，本该放头版的地方空着一个框。
 
 === chk_n_clippings
@@ -235,7 +235,7 @@ g speak
 
 === lu_c3_tin
 g speak
-  en Miss Lin's tin was left on my counter. Here, keep it safe this time.
+  en Miss Lin's tin was on my counter. Keep it safe this time.
   zh 林小姐的茶叶罐落在我柜台上了。给，这回可收好。
 event_is:tea_tin
 
@@ -385,7 +385,7 @@ n
   en Lin Yue never spoke to him again.
   zh 林悦再也没有跟他说过一句话。
 n
-  en (This is not how Song Shan's story ends. Open the menu and try again.)
+  en (This is not how it ends. Open the menu and try again.)
   zh （宋山的故事不该这样结束。打开菜单，重新来过吧。）
 event_sleep
 
@@ -393,7 +393,7 @@ event_sleep
 h speak
   en Mr. Shen. A copied key at the Fang estate. A coin in a fuse box.
   zh 沈先生。方家酒庄的仿制钥匙，电闸箱里的铜币。
-  en Your pass under the newsroom window. Your ring, where you paid Du.
+  en Your pass under the newsroom window. Your ring at the teahouse.
   zh 编辑部窗下你的通行证，你给杜工头钱的地方落下的戒指。
   en And now a bribe. You are under arrest.
   zh 现在又加上行贿。你被捕了。
@@ -421,7 +421,7 @@ n
 event_del_img
 event_add_img:ending
 n
-  en The Fang estate brought in its harvest. The factory rebuilt its store.
+  en The Fang estate brought in its harvest. The factory rebuilt.
   zh 方家酒庄收完了葡萄，食品厂重建了仓库。
   en The old district kept its lanterns and its crooked roofs.
   zh 老城区留住了它的灯笼和歪歪扭扭的屋顶。
@@ -433,7 +433,7 @@ event_end
 # --- tips ----------------------------------------------------------------------------------------
 === tip_now_c3_start
 h think
-  en Tomorrow's front page and its negative were stolen from the paper.
+  en Tomorrow's front page and its negative were stolen.
   zh 明天的头版和底片都从小城日报被偷走了。
 
 === tip_next_c3_start

@@ -8,7 +8,7 @@ C3 = "basic_case:3"
 SCRIPTS = r"""
 === epilogue
 g speak
-  en Sit down, Song. Mr. Shen has a lawyer, but Du and his man talk freely.
+  en Sit, Song. Shen has a lawyer, but Du and his man talk freely.
   zh 坐吧，宋山。沈先生请了律师，可杜工头和他的手下什么都招了。
   en Three cases in your first week. The town hall sends its thanks.
   zh 上任头一个星期就破了三个案子。镇政府特意来道谢。
@@ -64,12 +64,12 @@ g speak
 
 === zhou_c3
 g speak
-  en They say the old district will be pulled down. Where would we all go?
+  en They say the old district will come down. Where would we go?
   zh 听说老城区要拆了。那我们这些人往哪儿去？
 
 === zhou_after
 g speak
-  en The old district stays! I'm giving everyone an extra persimmon today.
+  en The old district stays! An extra persimmon for everyone today.
   zh 老城区不拆了！今天每人多送一个柿子。
 
 === wen_after

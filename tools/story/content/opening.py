@@ -32,7 +32,7 @@ g speak
   en One piece of advice. When you lose the thread, stop and think it over.
   zh 给你一句忠告：理不清头绪的时候，就停下来想一想。
 n
-  en (Touch Song Shan at any time to think over the case and what's next.)
+  en (Touch Song Shan at any time to think the case over.)
   zh （随时点击宋山，就能回顾案情，想想下一步怎么做。）
 g speak
   en Settle in today, and rest. Tomorrow you start for real.

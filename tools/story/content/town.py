@@ -51,7 +51,7 @@ g speak
 
 === walk_elder_2
 g speak
-  en You're the new detective? Hm. The last one fished more than he worked.
+  en The new detective? Hm. The last one fished more than he worked.
   zh 你就是新来的警官？嗯。上一个钓鱼比办案勤快。
 
 === walk_post_1
@@ -214,7 +214,7 @@ h think
 
 === chk_s_poster
 h think
-  en A poster: "White Heron Land Co. The New District: Tomorrow's Town!"
+  en A poster: "White Heron Land Co. Tomorrow's Town!"
   zh 一张海报：“白鹭置业——新区，明天的柳湾！”
   en The heron in the logo has a very sharp beak.
   zh 商标上那只白鹭的嘴可真尖。

@@ -76,6 +76,37 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
+    // Filtering mixes a drawn pixel with its transparent neighbours; with their colour left black
+    // the edges of scaled pictures darken. Give each fully transparent pixel next to a drawn one
+    // the mean colour of those neighbours (alpha stays 0, so nothing new shows).
+    const int w = rgba->w, h = rgba->h, pitch = rgba->pitch;
+    auto* px = static_cast<uint8_t*>(rgba->pixels);
+    std::vector<uint8_t> source(px, px + size_t(pitch) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px + y * pitch + x * 4;
+            if (p[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* q = &source[size_t(ny) * pitch + size_t(nx) * 4];
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            if (n == 0) continue;
+            p[0] = uint8_t(r / n);
+            p[1] = uint8_t(g / n);
+            p[2] = uint8_t(b / n);
+        }
+    }
+}
+
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
         SDL_Surface* raw = IMG_Load(path.c_str());
@@ -85,6 +116,7 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
         SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
         if (!loaded) return nullptr;
+        bleedIntoTransparent(loaded);
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
         int w = loaded->w, h = loaded->h;
         SDL_FreeSurface(loaded);
@@ -105,7 +137,10 @@ Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) 
 }
 
 SdlTexture* SdlRenderer::createBlankTexture(int width, int height) {
-    std::vector<uint8_t> clear(size_t(width) * height * 4, 0);
+    // Transparent white: glyphs are white, so filtering at their edges blends towards white, not
+    // into a dark fringe.
+    std::vector<uint8_t> clear(size_t(width) * height * 4, 255);
+    for (size_t i = 3; i < clear.size(); i += 4) clear[i] = 0;
     return static_cast<SdlTexture*>(createTexture(clear.data(), width, height));
 }
 
@@ -165,20 +200,29 @@ float longestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
     return std::max(span(a, b), std::max(span(b, c), span(c, a)));
 }
 
+float longestTexelEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float w, float h) {
+    auto span = [w, h](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::max(std::fabs(p.tex_coord.x - q.tex_coord.x) * w, std::fabs(p.tex_coord.y - q.tex_coord.y) * h);
+    };
+    return std::max(span(a, b), std::max(span(b, c), span(c, a)));
+}
+
 }  // namespace
 
-void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
-    if (depth >= 8 || longestEdge(a, b, c) <= kSoftwareTriangleSpan) {
+void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW,
+                                   float texH, int depth) {
+    if (depth >= 8 || (longestEdge(a, b, c) <= kSoftwareTriangleSpan &&
+                       longestTexelEdge(a, b, c, texW, texH) <= kSoftwareTexelSpan)) {
         split_.push_back(a);
         split_.push_back(b);
         split_.push_back(c);
         return;
     }
     SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-    splitForSoftware(a, ab, ca, depth + 1);
-    splitForSoftware(ab, b, bc, depth + 1);
-    splitForSoftware(ca, bc, c, depth + 1);
-    splitForSoftware(ab, bc, ca, depth + 1);
+    splitForSoftware(a, ab, ca, texW, texH, depth + 1);
+    splitForSoftware(ab, b, bc, texW, texH, depth + 1);
+    splitForSoftware(ca, bc, c, texW, texH, depth + 1);
+    splitForSoftware(ab, bc, ca, texW, texH, depth + 1);
 }
 
 bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
@@ -271,7 +315,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-            splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)], 0);
+            splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)],
+                             float(texture->getPixelsWide()), float(texture->getPixelsHigh()), 0);
         }
         SDL_RenderGeometry(renderer_, sdlTexture, split_.data(), int(split_.size()), nullptr, 0);
         return;

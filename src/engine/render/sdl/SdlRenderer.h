@@ -41,6 +41,9 @@ public:
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
 
+    /// Colours the fully transparent pixels next to drawn ones (alpha kept 0) with their
+    /// neighbours' mean, so filtered edges of scaled pictures do not darken. RGBA32 surfaces.
+    static void bleedIntoTransparent(SDL_Surface* rgba);
     /// Copies the last frame to the window and shows it (window targets only).
     void present();
     /// Reads the last frame as RGBA8 rows, top row first; empty when nothing was drawn.
@@ -60,13 +63,16 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     static bool initLibraries();
-    /// Longest screen extent, in pixels, of a textured triangle handed to the software rasteriser.
-    static constexpr float kSoftwareTriangleSpan = 64;
+    /// Largest extent of a textured triangle handed to the software rasteriser, on screen (pixels)
+    /// and in the texture (texels); its fixed-point maths fails on triangles far above these.
+    static constexpr float kSoftwareTriangleSpan = 256;
+    static constexpr float kSoftwareTexelSpan = 512;
     /// Software targets: draws an axis-aligned, one-coloured quad with the blitter; false when the
     /// triangles are anything else.
     bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                          const int* indices, int indexCount);
-    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW, float texH,
+                          int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();
 
