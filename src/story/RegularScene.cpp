@@ -38,7 +38,10 @@ RegularScene::~RegularScene() {
     // end gives up the menu's and the manager's early).
     if (questionMenu) questionMenu->release();
     if (cancelButton) cancelButton->release();
-    if (passerbyManager) passerbyManager->release();
+    if (passerbyManager) {
+        passerbyManager->disposePasserby();
+        passerbyManager->release();
+    }
 }
 
 void RegularScene::splitEvent(const std::string& step, std::string& name, std::string& arg) {
