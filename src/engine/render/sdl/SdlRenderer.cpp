@@ -369,6 +369,23 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     const int count = indices ? indexCount : vertexCount;
     trianglesDrawn_ += count / 3;
+    if (surface_ && SoftwareBlitter::canDrawInto(surface_) &&
+        (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued goes first
+        const SDL_Rect clip = clipped_ ? clipPixels_ : SDL_Rect{0, 0, surface_->w, surface_->h};
+        SoftwareBlitter::Source source;
+        if (texture) {
+            const auto* t = static_cast<SdlTexture*>(texture);
+            source = SoftwareBlitter::Source{t->getPixels().data(), t->getPixelsWide(), t->getPixelsHigh()};
+        }
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
+                      i2 = indices ? indices[t + 2] : t + 2;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            SoftwareBlitter::triangle(surface_, clip, source, vertices[i0], vertices[i1], vertices[i2]);
+        }
+        return;
+    }
     if (software_ && sdlTexture) {
         // SDL's software rasteriser loses texture coordinates on triangles that are large on
         // screen and in the texture (the picture wraps and shears), so big textured triangles

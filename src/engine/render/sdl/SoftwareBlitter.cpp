@@ -97,4 +97,104 @@ void SoftwareBlitter::fill(SDL_Surface* target, const SDL_Rect& clip, float x0, 
     }
 }
 
+void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source, const Vertex& a,
+                               const Vertex& b, const Vertex& c) {
+    if (a.a == 0 && b.a == 0 && c.a == 0) return;
+    const Vertex* v[3] = {&a, &b, &c};
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (!(std::fabs(area) > 1e-6f)) return;  // degenerate (or not a number)
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    const SDL_Rect box = clipTo(target, clip);
+    float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    int px0, px1, py0, py1;
+    span(minX, maxX + 1, box.x, box.x + box.w, &px0, &px1);
+    span(minY, maxY + 1, box.y, box.y + box.h, &py0, &py1);
+    if (px0 >= px1 || py0 >= py1) return;
+
+    // Edge i is opposite vertex i: e_i(p) = (v[k] - v[j]) x (p - v[j]), positive inside.
+    struct Edge {
+        float dx, dy;  // change per pixel step in x and in y
+        float origin;  // value at the centre of pixel (px0, py0)
+        bool topLeft;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vertex& p = *v[(i + 1) % 3];
+        const Vertex& q = *v[(i + 2) % 3];
+        float ex = q.x - p.x, ey = q.y - p.y;
+        edges[i].dx = -ey;
+        edges[i].dy = ex;
+        edges[i].origin = ex * (float(py0) + 0.5f - p.y) - ey * (float(px0) + 0.5f - p.x);
+        // With y down and this winding, a top edge runs right-to-left... take the usual rule:
+        // an edge is "top" when horizontal with the inside below it, "left" when it goes up.
+        edges[i].topLeft = (ey == 0 && ex < 0) || ey < 0;
+    }
+    const float inv = 1.0f / area;
+    const bool textured = source.rgba != nullptr;
+    const bool flat = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
+                      a.a == b.a && a.a == c.a;
+    for (int y = py0; y < py1; ++y) {
+        const float fy = float(y - py0);
+        // The run of this row inside all three edges, found from the edge equations and widened
+        // by a pixel each way; the exact test below settles the ends.
+        float lo = 0, hi = float(px1 - px0);
+        bool empty = false;
+        for (const Edge& e : edges) {
+            const float rowValue = e.origin + e.dy * fy;
+            if (e.dx > 0) {
+                lo = std::max(lo, std::floor(-rowValue / e.dx) - 1);
+            } else if (e.dx < 0) {
+                hi = std::min(hi, std::ceil(-rowValue / e.dx) + 2);
+            } else if (rowValue < 0) {
+                empty = true;
+            }
+        }
+        if (empty || !(lo < hi)) continue;
+        const int runStart = px0 + int(lo), runEnd = px0 + int(hi);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + runStart;
+        for (int x = runStart; x < runEnd; ++x, ++out) {
+            const float fx = float(x - px0);
+            float w[3];
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                w[i] = edges[i].origin + edges[i].dx * fx + edges[i].dy * fy;
+                inside = w[i] > 0 || (w[i] == 0 && edges[i].topLeft);
+            }
+            if (!inside) continue;
+            const float l0 = w[0] * inv, l1 = w[1] * inv, l2 = w[2] * inv;
+            uint32_t r, g, bl, al;
+            if (flat) {
+                r = v[0]->r;
+                g = v[0]->g;
+                bl = v[0]->b;
+                al = v[0]->a;
+            } else {
+                auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
+                    return uint32_t(std::clamp(l0 * c0 + l1 * c1 + l2 * c2 + 0.5f, 0.0f, 255.0f));
+                };
+                r = mix(v[0]->r, v[1]->r, v[2]->r);
+                g = mix(v[0]->g, v[1]->g, v[2]->g);
+                bl = mix(v[0]->b, v[1]->b, v[2]->b);
+                al = mix(v[0]->a, v[1]->a, v[2]->a);
+            }
+            if (textured) {
+                const float u = l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u;
+                const float t = l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v;
+                const int tx = std::clamp(int(std::floor(u * float(source.width))), 0, source.width - 1);
+                const int ty = std::clamp(int(std::floor(t * float(source.height))), 0, source.height - 1);
+                const uint8_t* texel = source.rgba + (size_t(ty) * source.width + tx) * 4;
+                al = mul255(texel[3], al);
+                if (al == 0) continue;
+                r = mul255(texel[0], r);
+                g = mul255(texel[1], g);
+                bl = mul255(texel[2], bl);
+            }
+            blend(out, (r << 16) | (g << 8) | bl, al);
+        }
+    }
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ public:
                      float v1, float x0, float y0, float x1, float y1, const Color4B& tint);
     static void fill(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
                      const Color4B& color);
+    /// One triangle in frame pixels: affine texture coordinates (0..1 of `source`, or untextured
+    /// when `source.rgba` is null), colours interpolated. Pixels whose centres lie inside are drawn;
+    /// on a shared edge only one of two triangles draws (top-left rule), so the halves of a
+    /// translucent quad do not blend their diagonal twice.
+    static void triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source, const Vertex& a,
+                         const Vertex& b, const Vertex& c);
     /// Whether the surface has the one layout these functions write.
     static bool canDrawInto(const SDL_Surface* target);
 };
