@@ -94,7 +94,9 @@ TEST(Program, WindowedRunUnderAVirtualDisplay) {
     TempDir dir;
     Result r = run("--frames 20 --size 1280x720 --save-dir " + dir.path() + " --screenshot " + (dir / "w.png") +
                        " --dump " + (dir / "w.json"),
-                   "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' ");
+                   // The X and D-Bus client libraries keep allocations to the end; a leak check
+                   // of a sanitizer build would count them as the game's.
+                   "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1600x900x24' ");
     ASSERT_EQ(r.status, 0) << r.out;
     SDL_Surface* shot = IMG_Load((dir / "w.png").c_str());
     ASSERT_NE(shot, nullptr);
