@@ -30,8 +30,18 @@ P = 405                      # a person's height in backdrop pixels, seen at the
 WALL = FLOOR_H // 2          # floor row that meets the backdrop
 
 
+EXT = 0.35                   # the backdrop reaches this far (in W) past both ends of the scene
+
+
 def back_w(length):
-    return int(math.ceil(length * SCREEN_W * PX))
+    """Backdrop width: the scene plus EXT on either side, because the conversation close-up
+    follows the speakers without stopping at the scene's ends."""
+    return int(math.ceil((length + 2 * EXT) * SCREEN_W * PX))
+
+
+def sx(x):
+    """Backdrop pixel of the scene position x (in W)."""
+    return (x + EXT) * SCREEN_W * PX
 
 
 # ---------------------------------------------------------------------------------------------
@@ -202,7 +212,7 @@ def back_street(r, length):
     base = BACK_H
     # shops and houses along the street; the police station (stone, blue lamps) stands from 0.69
     # to 1.15 W with its door piece in the middle; garden walls between some houses show the sky
-    layout = [("shop", 330, BRICK, RED, "bread"), ("house", 300, TEAL, AMBER, None), ("gap", 120, None, None, None),
+    layout = [("house", 300, DUSK, TEAL, None), ("gap", 204, None, None, None), ("shop", 330, BRICK, RED, "bread"), ("house", 300, TEAL, AMBER, None), ("gap", 120, None, None, None),
               ("shop", 250, MAUVE, TEAL, "books"), ("station", 660, None, None, None), ("gap", 140, None, None, None),
               ("shop", 300, shade(BRICK, -0.15), GREEN, "cafe"), ("house", 330, (150, 124, 96), RED, None),
               ("shop", 300, TEAL, AMBER, "tailor"), ("gap", 160, None, None, None), ("house", 300, MAUVE, TEAL, None),
@@ -251,7 +261,7 @@ def station(cv, r, x, base, w):
         cv.rect(lx - 18, base - 1.1 * P, lx + 18, base - 1.07 * P, rgba(NIGHT))
     cv.rect(cx + 0.36 * P, base - 0.72 * P, cx + 0.46 * P, base - 0.6 * P, rgba(GOLD))
     # the land company's poster pasted left of the entrance (an investigation spot at 0.72-0.84 W)
-    heron_poster(cv, 0.735 * SCREEN_W * PX, base - 1.02 * P, 0.825 * SCREEN_W * PX - 6, base - 0.42 * P)
+    heron_poster(cv, sx(0.735), base - 1.02 * P, sx(0.825) - 6, base - 0.42 * P)
 
 
 def back_office(r, length):
@@ -265,7 +275,7 @@ def back_office(r, length):
         cv.rect(x + 8, BACK_H - 156, x + 112, BACK_H - 24, rgba(shade(WOOD, -0.15)))
     cv.rect(0, BACK_H - 176, w, BACK_H - 166, rgba(shade(WOOD, 0.05)))
     # a tall window onto the evening street
-    wx, wy, ww, wh = w * 0.4, 110, 300, 300
+    wx, wy, ww, wh = sx(0.4 * length), 110, 300, 300
     cv.rect(wx - 12, wy - 12, wx + ww + 12, wy + wh + 12, rgba(DARKWOOD))
     sky = Canvas(ww, wh, ss=1)
     dusk_sky(sky, 0, 0, ww, wh, "evening", bands=8)
@@ -275,14 +285,14 @@ def back_office(r, length):
     cv.rect(wx, wy + wh * 0.45 - 5, wx + ww, wy + wh * 0.45 + 5, rgba(DARKWOOD))
     cv.rect(wx - 20, wy + wh + 6, wx + ww + 20, wy + wh + 20, rgba(LIGHTWOOD))
     # a notice board with blank notes and a map, and a clock
-    bx = w * 0.72
+    bx = sx(0.72 * length)
     cv.rect(bx, 120, bx + 260, 300, rgba(LIGHTWOOD))
     cv.rect(bx + 10, 130, bx + 250, 290, rgba((176, 136, 96)))
     for k, (nx, ny) in enumerate(((20, 20), (100, 40), (170, 15), (40, 100), (130, 110))):
         cv.rect(bx + nx, 130 + ny, bx + nx + 62, 130 + ny + 54, rgba(PAPER if k % 2 else CREAM))
         cv.circle(bx + nx + 31, 130 + ny + 6, 4, rgba(RED))
     cv.line([(bx + 51, 186), (bx + 131, 206), (bx + 201, 176)], rgba(RED), 2)
-    cx = w * 0.2
+    cx = sx(0.2 * length)
     cv.circle(cx, 150, 40, rgba(DARKWOOD))
     cv.circle(cx, 150, 33, rgba(CREAM))
     for a in range(0, 360, 30):
@@ -291,7 +301,7 @@ def back_office(r, length):
     cv.line([(cx, 150), (cx + 14, 140)], rgba(NIGHT), 4)
     cv.line([(cx, 150), (cx - 4, 126)], rgba(NIGHT), 3)
     # a hanging lamp
-    for lx in (w * 0.3, w * 0.75):
+    for lx in (sx(0.3 * length), sx(0.75 * length)):
         cv.line([(lx, 46), (lx, 80)], rgba(NIGHT), 3)
         cv.glow(lx, 96, 130, LAMP, 140)
         cv.pie(lx, 96, 30, 180, 360, rgba(GREEN))
@@ -312,16 +322,37 @@ def back_vineyard(r, length):
         cv.line([(0, y), (w, y - 30)], rgba((84, 96, 70)), 12)
         for x in range(int(r.uniform(0, 40)), w, 46):
             cv.circle(x, y - 30 * x / w - 4, 7, rgba((110, 120, 70)))
-    # the manor on the right with lit windows
-    mx = w * 0.72
-    house(cv, r, mx, BACK_H - 60, 420, 260, PEACH, "gable", BRICK, rows=2, cols=5, lit=0.75)
-    for x in (w * 0.1, w * 0.4, w * 0.6, w * 0.95):  # cypress trees
+    # the manor up the slope with lit windows
+    mx = sx(0.3 * length)
+    house(cv, r, mx, BACK_H - 90, 420, 260, PEACH, "gable", BRICK, rows=2, cols=5, lit=0.75)
+    for x in (sx(-0.2), sx(0.2), sx(0.44), sx(1.04), sx(1.9), sx(2.2)):  # cypress trees
         cv.ellipse(x, BACK_H - 150, 24, 90, rgba(DARKGREEN))
     # a low stone wall along the road
     cv.rect(0, BACK_H - 60, w, BACK_H, rgba(shade(LIGHTSTONE, -0.15)))
     for x in range(0, w, 60):
         cv.rect(x, BACK_H - 60, x + 2, BACK_H, rgba(STONE))
     cv.rect(0, BACK_H - 64, w, BACK_H - 56, rgba(LIGHTSTONE))
+    # the cellar house: a stone front half dug into the slope, the gate piece stands in its middle
+    gate_c = sx(1.44)
+    x0, x1 = gate_c - 0.75 * P, gate_c + 0.75 * P
+    stone = (150, 140, 132)
+    cv.rect(x0, BACK_H - 1.3 * P, x1, BACK_H, rgba(stone))
+    for k in range(int(1.3 * P / 34)):
+        y = BACK_H - k * 34
+        cv.rect(x0, y - 2, x1, y, rgba(shade(stone, -0.2)))
+        for bx in range(int(x0 + (k % 2) * 40), int(x1), 80):
+            cv.rect(bx, y - 34, bx + 2, y, rgba(shade(stone, -0.2)))
+    cv.poly([(x0 - 30, BACK_H - 1.3 * P), (gate_c, BACK_H - 1.62 * P), (x1 + 30, BACK_H - 1.3 * P)],
+            rgba(shade(BRICK, -0.1)))
+    cv.rect(x0 - 30, BACK_H - 1.32 * P, x1 + 30, BACK_H - 1.28 * P, rgba(shade(BRICK, -0.4)))
+    for side in (-1, 1):  # small barred windows and a lamp by the gate
+        wx = gate_c + side * 0.55 * P - 0.07 * P
+        window(cv, wx, BACK_H - 1.0 * P, 0.14 * P, 0.2 * P, side > 0, shade(stone, -0.4))
+    for k in range(3):  # grape vines trained up the wall
+        vx = x0 + 20 + k * 0.05 * P
+        cv.line([(vx, BACK_H), (vx + 10, BACK_H - 0.6 * P), (vx - 6, BACK_H - 1.1 * P)], rgba(DARKGREEN), 6)
+        for j in range(5):
+            cv.ellipse(vx + r.uniform(-20, 20), BACK_H - r.uniform(0.2, 1.1) * P, 16, 10, rgba((96, 120, 70)))
     return cv
 
 
@@ -348,7 +379,7 @@ def back_cellar(r, length):
         rack = props.shelf(r, 200, 300, "bottles")
         cv.paste(rack.result(), x + 50 - 100 + 100 - 100, BACK_H - 300)
     cv.vgrad(0, 0, w, 120, [(0, rgba(NIGHT, 200)), (1, rgba(NIGHT, 0))], bands=5)
-    for x in (w * 0.25, w * 0.7):
+    for x in (sx(0.25 * length), sx(0.7 * length)):
         cv.glow(x, 260, 160, AMBER, 140)
     return cv
 
@@ -370,14 +401,14 @@ def back_yard(r, length):
         cv.rect(x0, BACK_H - 0.08 * P, x1, BACK_H, rgba(shade(BRICK, -0.4)))
 
     # a low store with a flat roof on the left, the chimney and the water tower behind it
-    store = 0.3 * w
-    cx = w * 0.07
+    store = sx(0.6)
+    cx = sx(0.14)
     cv.rect(cx, 0, cx + 60, BACK_H, rgba(DARKBRICK))
     for y in range(20, BACK_H, 70):
         cv.rect(cx - 4, y, cx + 64, y + 8, rgba(shade(DARKBRICK, -0.3)))
     cv.soft(lambda s: [s.circle(cx + 60 + k * 40, 10 - k * 8, 30 + k * 8, rgba(LIGHTSTONE, 110))
                        for k in range(4)], 10)
-    tx = w * 0.17
+    tx = sx(0.34)
     cv.rect(tx, 120, tx + 8, BACK_H, rgba(NIGHT))
     cv.rect(tx + 130, 120, tx + 138, BACK_H, rgba(NIGHT))
     cv.line([(tx, 200), (tx + 138, 300)], rgba(NIGHT), 4)
@@ -392,7 +423,7 @@ def back_yard(r, length):
         window(cv, x, BACK_H - 0.8 * P, 180, 0.45 * P, (x // 260) % 2 == 0, DARKSTONE)
     # the tall hall on the right; the gate piece stands at about 0.9 W under the blank sign
     brick_wall(store, w, 0)
-    gate_c = 0.9 / length * w
+    gate_c = sx(0.9)
     cv.rect(gate_c - 0.7 * P, BACK_H - 1.4 * P, gate_c + 0.7 * P, BACK_H - 1.22 * P, rgba(CREAM))
     cv.rect(gate_c - 0.67 * P, BACK_H - 1.37 * P, gate_c + 0.67 * P, BACK_H - 1.25 * P, rgba(shade(TEAL, 0.1)))
     for x in range(int(store) + 60, w - 120, 300):
@@ -441,30 +472,30 @@ def back_newsroom(r, length):
     cv.rect(0, BACK_H - 150, w, BACK_H, rgba(DARKWOOD))
     cv.rect(0, BACK_H - 156, w, BACK_H - 148, rgba(LIGHTWOOD))
     # windows with the lit town, shelves of archives, a big clock
-    for x in (w * 0.26, w * 0.56):
+    for x in (sx(0.26 * length), sx(0.56 * length)):
         cv.rect(x - 10, 100, x + 210, 330, rgba(DARKWOOD))
         sky = Canvas(200, 210, ss=1)
         dusk_sky(sky, 0, 0, 200, 210, "evening", bands=6)
         skyline(sky, r, 0, 200, 210, 40, 120, shade(DUSK, -0.3), lit=0.35)
         cv.paste(sky.result(), x, 110)
         cv.rect(x + 96, 110, x + 104, 320, rgba(DARKWOOD))
-    for x in (w * 0.05, w * 0.8):
+    for x in (sx(0.05 * length), sx(0.8 * length)):
         sh = props.shelf(r, 240, 360, "books")
         cv.paste(sh.result(), x, BACK_H - 400)
-    cx = w * 0.45
+    cx = sx(0.45 * length)
     cv.circle(cx, 70, 28, rgba(DARKWOOD))
     cv.circle(cx, 70, 22, rgba(CREAM))
     cv.line([(cx, 70), (cx + 10, 62)], rgba(NIGHT), 3)
     cv.line([(cx, 70), (cx, 52)], rgba(NIGHT), 2)
     # front pages pinned to a board, their text only grey lines
-    bx = w * 0.05 + 260
+    bx = sx(0.05 * length) + 260
     for k in range(3):
         px = bx + k * 70
         cv.rect(px, 150, px + 60, 230, rgba(PAPER))
         cv.rect(px + 6, 156, px + 54, 168, rgba(DARKSTONE))
         for j in range(6):
             cv.rect(px + 6, 174 + j * 9, px + 54, 176 + j * 9, rgba(LIGHTSTONE))
-    for lx in (w * 0.15, w * 0.5, w * 0.85):
+    for lx in (sx(0.15 * length), sx(0.5 * length), sx(0.85 * length)):
         cv.line([(lx, 40), (lx, 90)], rgba(NIGHT), 3)
         cv.glow(lx, 104, 120, LAMP, 140)
         cv.pie(lx, 104, 28, 180, 360, rgba(GREEN))
@@ -505,20 +536,21 @@ def back_plaza(r, length):
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w, "dusk")
     # a half-built tower with scaffolding and a crane
-    sx = w * 0.55
-    cv.rect(sx, 60, sx + 360, BACK_H, rgba((140, 140, 156)))
+    site = sx(0.55 * length)
+    cv.rect(site, 60, site + 360, BACK_H, rgba((140, 140, 156)))
     for y in range(60, BACK_H, 70):
-        cv.rect(sx, y, sx + 360, y + 6, rgba(DARKSTONE))
-    for x in range(int(sx), int(sx + 361), 60):
+        cv.rect(site, y, site + 360, y + 6, rgba(DARKSTONE))
+    for x in range(int(site), int(site + 361), 60):
         cv.rect(x, 60, x + 5, BACK_H, rgba(DARKSTONE))
-    cv.line([(sx - 40, 0), (sx - 40, BACK_H)], rgba(AMBER), 12)
-    cv.line([(sx - 300, 20), (sx + 260, 20)], rgba(AMBER), 10)
-    for x in range(int(sx - 300), int(sx + 260), 30):
+    cv.line([(site - 40, 0), (site - 40, BACK_H)], rgba(AMBER), 12)
+    cv.line([(site - 300, 20), (site + 260, 20)], rgba(AMBER), 10)
+    for x in range(int(site - 300), int(site + 260), 30):
         cv.line([(x, 20), (x + 15, 34)], rgba(AMBER), 3)
-    cv.line([(sx + 150, 20), (sx + 150, 140)], rgba(NIGHT), 2)
-    cv.rect(sx + 130, 140, sx + 170, 160, rgba(RED))
+    cv.line([(site + 150, 20), (site + 150, 140)], rgba(NIGHT), 2)
+    cv.rect(site + 130, 140, site + 170, 160, rgba(RED))
     # finished pale blocks with rows of lit windows
-    for x, bw, h in ((0, 360, 520), (380, 300, 440), (w * 0.55 + 400, 340, 500), (w * 0.55 + 760, 400, 460)):
+    for x, bw, h in ((sx(-0.35), 300, 480), (sx(0), 360, 520), (sx(0.4), 300, 440), (site + 400, 340, 500),
+                     (site + 760, 400, 460), (site + 1200, 360, 500)):
         if x > w:
             continue
         cv.rect(x, BACK_H - h, x + bw, BACK_H, rgba((200, 194, 206)))
@@ -544,7 +576,7 @@ def back_alley(r, length):
     cv = Canvas(w, BACK_H, ss=2)
     outdoor_sky(cv, r, w, "dusk")
     moon(cv, w * 0.8, 50, 24, shade(DEEP, 0.1))
-    teahouse_c = 1.2 / length * w  # the teahouse front, where the door piece stands
+    teahouse_c = sx(1.2)  # the teahouse front, where the door piece stands
     x = 0
     k = 0
     while x < w:
@@ -574,7 +606,7 @@ def back_alley(r, length):
         else:
             for j in range(2):  # lattice windows
                 wx = x + 60 + j * (bw - 60 - 0.3 * P - 60)
-                if wx < 0.24 * SCREEN_W * PX:  # the notice board hangs here
+                if sx(-0.1) < wx < sx(0.24):  # the notice board hangs here
                     continue
                 wy0, wy1 = BACK_H - wall_h + 0.18 * P, BACK_H - 0.4 * P
                 cv.rect(wx, wy0, wx + 0.3 * P, wy1, rgba(DARKWOOD))
@@ -588,7 +620,7 @@ def back_alley(r, length):
                     cv.rect(xx, wy0 + 6, xx + 3, wy1 - 6, rgba(DARKWOOD))
         x += bw
         k += 1
-    notice_board(cv, 0.07 * SCREEN_W * PX, BACK_H - 0.98 * P, 0.23 * SCREEN_W * PX, BACK_H - 0.42 * P)
+    notice_board(cv, sx(0.07), BACK_H - 0.98 * P, sx(0.23), BACK_H - 0.42 * P)
     return cv
 
 
@@ -602,7 +634,7 @@ def back_teahouse(r, length):
         cv.rect(x, 50, x + 18, BACK_H, rgba(DARKWOOD))  # posts
     cv.rect(0, BACK_H - 120, w, BACK_H, rgba(shade(DARKWOOD, 0.1)))
     # a round moon window onto the night, and shelves of tea tins
-    cx = w * 0.5
+    cx = sx(0.5 * length)
     cv.circle(cx, 230, 120, rgba(DARKWOOD))
     sky = Canvas(220, 220, ss=1)
     dusk_sky(sky, 0, 0, 220, 220, "night", bands=6)
@@ -616,10 +648,10 @@ def back_teahouse(r, length):
     cv.paste(pic, cx - 110, 120)
     for q in range(1, 4):
         cv.rect(cx - 110, 120 + q * 55, cx + 110, 124 + q * 55, rgba(DARKWOOD, 180))
-    for x in (w * 0.22, w * 0.72):
+    for x in (sx(0.22 * length), sx(0.72 * length)):
         sh = props.shelf(r, 260, 300, "tins")
         cv.paste(sh.result(), x, 120)
-    for lx in (w * 0.2, w * 0.5, w * 0.8):
+    for lx in (sx(0.2 * length), sx(0.5 * length), sx(0.8 * length)):
         lantern(cv, lx, 50, 60, RED)
     return cv
 
@@ -686,7 +718,9 @@ LOCATIONS = [
               "a grape cart"),
         piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.588, 0.0, None, False)],
               "lamp post by the gate"),
-    ], [("cellar", "down into the cellar")]),
+    ], [("cellar", "down into the cellar")],
+        "The stone cellar house stands from 1.23 to 1.65 W on the backdrop, the gate piece in its "
+        "middle; the manor is up the slope around 0.6 to 0.9 W."),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
         piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
               arch=True, lamp=LAMP), [(0.039, 0.0, None, False)], "arched door up the stairs"),
@@ -787,15 +821,17 @@ def write_notes(loc, sizes):
                  L_ * 960 / 324),
              "", "| picture | size (px) | what | x | y | scale | edit_layer | flip |",
              "|---|---|---|---|---|---|---|---|",
-             "| %sback | %d x %d | backdrop, list it first | 0 | 0 | %.2f | 1 | |" % (
-                 prefix, sizes["back"][0], sizes["back"][1], BACK_SCALE)]
+             "| %sback | %d x %d | backdrop, list it first | %.2f | 0 | %.2f | 1 | |" % (
+                 prefix, sizes["back"][0], sizes["back"][1], -EXT, BACK_SCALE)]
     for p in loc["pieces"]:
         w, h = sizes[p["name"]]
         for x, y, layer, flip in p["places"]:
             lines.append("| %s%s | %d x %d | %s | %.2f | %.2f | %.2f | %s | %s |" % (
                 prefix, p["name"], w, h, p["what"], x, y, p["scale"],
                 "" if layer is None else layer, "true" if flip else ""))
-    lines += ["", "A piece's width in W is its scale x 540 x (width / height) / 960; without "
+    lines += ["", "The backdrop starts %.2f W left of the scene and ends %.2f W past its right end, so that "
+              "the conversation close-up never looks past it." % (EXT, EXT),
+              "", "A piece's width in W is its scale x 540 x (width / height) / 960; without "
               "\"edit_layer\" it is drawn at z 2, behind the hero (z 3); edit_layer 6 puts it in front.",
               "Sizes assume characters of scale about 0.36 to 0.40."]
     if loc["doors"]:

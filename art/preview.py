@@ -113,7 +113,7 @@ def render(name, hero_frac, close=False, hero=None):
         layer.paste(pic.resize((pw, ph), Image.LANCZOS), (int(x0), int(y0)))
         out.alpha_composite(layer)
 
-    items = [(1, os.path.join(folder, "back.png"), 0, 0, locs.BACK_SCALE, False)]
+    items = [(1, os.path.join(folder, "back.png"), -locs.EXT * W, 0, locs.BACK_SCALE, False)]
     for p in loc["pieces"]:
         for x, y, layer, flip in p["places"]:
             items.append(((layer - 2) if layer is not None else 2,

@@ -100,7 +100,7 @@ def main():
     names = sys.argv[4:] or ["songshan", "songshan_coat", "reporter", "xiameng", "chief", "vintner", "cellarman",
                              "foreman", "baker", "editor", "teamaster", "vendor", "architect", "walker_a",
                              "walker_b", "walker_c", "walker_d"]
-    frames = [0] if animation in ("steady", "show", "think") else [0, 4, 8, 12, 16, 20, 24]
+    frames = [0] if animation in ("steady", "show", "think") else [0, 2, 4, 6, 8, 10, 12, 14]
     if len(names) > 1:
         frames = frames[:1] if animation == "steady" else frames[:1]
     tiles = [render(folder, n, animation, f) for n in names for f in frames]

@@ -1,6 +1,8 @@
 // The character base.
 #include "characters/GeneralCharacter.h"
 
+#include <cmath>
+
 #include "engine/action/Action.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
@@ -58,6 +60,17 @@ void GeneralCharacter::moveDisplayX(float dx) {
     if (!display) return;
     display->setPositionX(display->getPositionX() + dx);
     syncProfilePosition();
+    paceLegs(dx);
+}
+
+void GeneralCharacter::paceLegs(float units) {
+    engine::Armature* armature = display ? display->getArmature() : nullptr;
+    if (!armature) return;
+    for (engine::AnimationState* state : armature->getStates()) {
+        if (state->getLayer() != 0 || state->isFadingOut()) continue;
+        const float stride = state->getName() == "walk" ? 2.0f : state->getName() == "run" ? 4.0f : 0.0f;
+        if (stride > 0) state->setTimeScale(std::fabs(units) / stride);
+    }
 }
 
 void GeneralCharacter::syncProfilePosition() {

@@ -56,6 +56,9 @@ public:
     void moveDisplayX(float dx);
     /// Copies the display's position into the profile.
     void syncProfilePosition();
+    /// Plays the body's "walk" or "run" at the pace of a step of `units` per frame (the art
+    /// strides 2 units a frame walking and 4 running), so the feet keep to the ground.
+    void paceLegs(float units);
 
     /// Loads "db_resource/N/N_ske.json" then ".../N_tex.json" into the shared factory.
     static void loadSkeleton(const std::string& name);

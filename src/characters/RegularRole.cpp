@@ -74,6 +74,7 @@ void RegularRole::walkFollowing(float dx) {
         switchAnimation("walk");
     }
     display->setPositionX(display->getPositionX() + dx);
+    paceLegs(dx);
 }
 
 void RegularRole::closeToLeader(bool stepLeft) {

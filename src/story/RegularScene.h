@@ -4,6 +4,8 @@
 // and questions, clock display and the save panel.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,13 @@ public:
     void gameTipCallBack(engine::Node* item);
     void menuCloseCallback(engine::Node* item);
 
+    // --- Automation ------------------------------------------------------------------------------
+    /// The scene's state for the dump of automated runs: the script, the hero, the text box, the
+    /// date and the panels.
+    nlohmann::json describeState() const;
+    /// Adds the "story" section to the dump; it describes whichever story scene is running.
+    static void registerDump();
+
     // --- Fields ----------------------------------------------------------------------------------
     engine::DataMap followerCodes;
     int openPanel = 0;
@@ -226,6 +235,12 @@ private:
     void onReturn();
 
     void makeTipListener();
+    void makeKeyListener();
+    void onKey(const std::string& key, bool down);
+    /// Points the joystick's thumb target where the held keys push it.
+    void steerStick();
+
+    std::set<std::string> heldKeys_;
 
     /// The joystick centre is read on the first movement of the run and kept across scenes.
     static bool stickCentreRead_;

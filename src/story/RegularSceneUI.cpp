@@ -155,6 +155,7 @@ bool RegularScene::sceneUI() {
     schedule([this](float dt) { hero_move(dt); }, "hero_move");
 
     makeTipListener();
+    makeKeyListener();
     addChild(uiLayer, 2);
     return true;
 }

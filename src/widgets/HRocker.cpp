@@ -1,6 +1,8 @@
 // The joystick's touch handling and thumb easing.
 #include "widgets/HRocker.h"
 
+#include <cassert>
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -20,6 +22,7 @@ HRocker* HRocker::HRockerWithCenter(const engine::Vec2& center, float radius, en
 
 HRocker* HRocker::initWithCenter(const engine::Vec2& center, float radius_, engine::Sprite* thumbImage,
                                  engine::Sprite* backgroundImage, bool followTouch_) {
+    assert(thumbImage && backgroundImage && "HRocker needs its thumb and background images");
     followTouch = followTouch_;
     active = false;
     radius = radius_;

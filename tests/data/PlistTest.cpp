@@ -2,6 +2,7 @@
 // interoperability with Python's plistlib, a reader and writer we did not write.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -108,6 +109,10 @@ TEST(Plist, ReadsWhatAuthorsAndOtherToolsWrite) {
          "-->\n<dict>\n"
          "<!-- c --><key>k</key>\n\n<true/></dict></plist>",
          DataMap{{"k", true}}},
+        {"byte order mark", "\xEF\xBB\xBF" + doc("<integer>1</integer>"), 1},
+        {"NUL padding after the document", doc("<integer>1</integer>") + std::string(100, '\0'), 1},
+        {"quotes and angle brackets in the doctype",
+         "<!DOCTYPE plist PUBLIC \"-//x//y>z//EN\" 'a[b'>\n<plist><true/></plist>", true},
         {"duplicate key keeps the last",
          doc("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"),
          DataMap{{"k", 2}}},
@@ -142,6 +147,16 @@ TEST(Plist, RejectsMalformedDocumentsWithTheirLine) {
         {"text inside true", doc("<true>yes</true>"), 3},
         {"plist with two values", doc("<true/>\n<false/>"), 4},
         {"plist with no value", "<plist>\n</plist>", 1},
+        {"entity declaration", "<!DOCTYPE plist [\n<!ENTITY e \"x\">]>\n<plist><string>&e;</string></plist>",
+         1},
+        {"external entity",
+         "<!DOCTYPE plist [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><string>&e;</string>", 1},
+        {"undeclared entity", doc("<string>\n&nbsp;</string>"), 4},
+        {"reference to NUL", doc("<string>a&#0;</string>"), 3},
+        {"reference beyond Unicode", doc("<string>&#x110000;</string>"), 3},
+        {"NUL byte", "<plist>\n<string>a" + std::string(1, '\0') + "b</string></plist>", 2},
+        {"second root", doc("<true/>") + "<plist><true/></plist>", 5},
+        {"text after the root", doc("<true/>") + "\nrest", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -152,6 +167,42 @@ TEST(Plist, RejectsMalformedDocumentsWithTheirLine) {
         EXPECT_FALSE(error.message.empty());
         EXPECT_EQ(error.line, c.line) << error.message;
     }
+}
+
+TEST(Plist, ANulInAStringIsLeftOutSoTheFileStaysReadable) {
+    DataValue tree(DataMap{{"k", std::string("a\0b", 3)}});
+    EXPECT_EQ(parsed(Plist::serialize(tree)), DataValue(DataMap{{"k", "ab"}}));
+}
+
+// A German numeric locale writes "1,5": neither reading nor writing may follow it.
+TEST(Plist, RealsDoNotFollowThePlayersNumericLocale) {
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
+    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    TempDir locales;
+    bool set = false;
+    for (const char* name : names) set = set || std::setlocale(LC_NUMERIC, name);
+    if (!set &&
+        std::system(("localedef -i de_DE -f UTF-8 " + locales.path() + "de_DE.UTF-8 2>/dev/null").c_str()) ==
+            0) {
+        ::setenv("LOCPATH", locales.path().c_str(), 1);
+        set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        ::unsetenv("LOCPATH");
+    }
+    if (!set) GTEST_SKIP() << "no German locale here and none could be built";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale is in force";
+
+    EXPECT_EQ(
+        parsed(doc(
+            "<array><real>1.5</real><real>-2.5e3</real><real>1.5e999</real><real>2.5e-999</real></array>")),
+        DataValue(DataList{1.5, -2500.0, std::numeric_limits<double>::infinity(), 0.0}));
+    std::string text = Plist::serialize(DataValue(DataList{0.25, 1e300}));
+    EXPECT_NE(text.find("<real>0.25</real>"), std::string::npos);
+    EXPECT_NE(text.find("<real>1e+300</real>"), std::string::npos) << text;
+    EXPECT_DOUBLE_EQ(DataValue("2.75").asDouble(), 2.75);
+    EXPECT_EQ(DataValue("3.9").asInt(), 3);
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(Plist, DeepNestingIsMalformedNotACrash) {

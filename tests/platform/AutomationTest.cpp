@@ -83,6 +83,7 @@ protected:
         disabled_->enabled_ = false;
         scene->addChild(disabled_);
         scene->addChild(FakeButton::create("继续", Rect(700, 50, 120, 50), &log_));
+        scene->addChild(FakeButton::create("进入\n侦查", Rect(700, 300, 100, 100), &log_));
         show(scene);
         runFrames(1);
     }
@@ -100,7 +101,7 @@ TEST_F(AutomationTest, OnlyControlsAPlayerCanSeeAreListed) {
     std::vector<ControlInfo> controls = ControlFinder::visibleControls(director()->getRunningScene(), Size(960, 540));
     std::vector<std::string> titles;
     for (const auto& c : controls) titles.push_back(c.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Start", "Load", "继续"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Start", "Load", "继续", "进入\n侦查"}));
     EXPECT_EQ(controls[0].rect, Rect(400, 300, 160, 60));
     EXPECT_FALSE(controls[1].enabled);
 }
@@ -113,6 +114,18 @@ TEST_F(AutomationTest, TapTextTouchesTheCentreOfTheEnabledControl) {
     EXPECT_EQ(log_, (std::vector<std::string>{"Start began 480 330", "Start ended 480 330", "继续 began 760 75",
                                               "继续 ended 760 75"}));
     EXPECT_TRUE(runner.isFinished());
+}
+
+TEST_F(AutomationTest, TwoLineTitlesMatchWithTheBreakAsSpaceOrLeftOut) {
+    ReplayRunner runner({{0, ReplayAction::Kind::TAP_TEXT, Vec2(), "进入侦查", true, 1},
+                         {0, ReplayAction::Kind::TAP_TEXT, Vec2(), "进入 侦查", true, 2}},
+                        "r.txt");
+    ASSERT_TRUE(runner.applyFrame(0)) << runner.getFailure();
+    EXPECT_EQ(log_.size(), 4u);
+    ReplayRunner wrong({{0, ReplayAction::Kind::TAP_TEXT, Vec2(), "进入", true, 1}}, "r.txt");
+    bool quiet = setLogQuiet(true);
+    EXPECT_FALSE(wrong.applyFrame(0)) << "a part of the title is not the title";
+    setLogQuiet(quiet);
 }
 
 TEST_F(AutomationTest, TapTextOnAMissingOrDisabledControlFailsTheRun) {
@@ -149,7 +162,7 @@ TEST_F(AutomationTest, DumpHasFrameSceneMusicControlsAndGameSections) {
     EXPECT_EQ(dump["scene"], "title");
     EXPECT_EQ(dump["music"], "img/menu.png");
     EXPECT_EQ(dump["music_playing"], true);
-    ASSERT_EQ(dump["controls"].size(), 3u);
+    ASSERT_EQ(dump["controls"].size(), 4u);
     EXPECT_EQ(dump["controls"][0]["title"], "Start");
     EXPECT_EQ(dump["controls"][0]["kind"], "button");
     EXPECT_EQ(dump["controls"][0]["rect"]["x"], 400);

@@ -226,3 +226,32 @@ TEST_F(LabelTest, ShadowFollowsLettersAndOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+class FullScreenLabelTest : public HeadlessTest {
+protected:
+    Size frameSize() const override { return Size(1920, 1080); }  // a view scale of 2
+};
+
+// A window made full screen after launch keeps the factor chosen for the small window; text is
+// then rasterised at the view's scale, and the typewriter's hidden letters stay hidden.
+TEST_F(FullScreenLabelTest, GlyphsFollowALargerViewScale) {
+    director()->setContentScaleFactor(1024.0f / 960);
+    view()->setDesignResolutionSize(1920, 1080, ResolutionPolicy::SHOW_ALL);  // the small window: scale 1
+    Label* label = Label::createWithTTF("Wen", "fonts/black.ttf", 30);
+    Sprite* w = label->getLetter(0);
+    label->getLetter(2)->setVisible(false);
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    show(scene);
+    float before = w->getTextureRect().size.height;
+    EXPECT_GT(before, 0);
+    view()->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);  // full screen: scale 2
+    draw();
+    EXPECT_EQ(label->getLetter(0), w) << "the same letters";
+    EXPECT_FALSE(label->getLetter(2)->isVisible());
+    EXPECT_GE(w->getTextureRect().size.height, before * 1.6f) << "rasterised at about twice the size";
+}
+
+}  // namespace

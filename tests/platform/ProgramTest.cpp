@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,8 +23,8 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-Result run(const std::string& args) {
-    std::string command = std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " + DUSKFALL_SOURCE_DIR +
+Result run(const std::string& args, const std::string& prefix = "") {
+    std::string command = prefix + std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " + DUSKFALL_SOURCE_DIR +
                           "/assets " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -84,6 +85,32 @@ TEST(Program, RecordedRunReplaysToTheSameState) {
                    " --dump " + (second / "b.json"));
     ASSERT_EQ(b.status, 0) << b.out;
     EXPECT_EQ(nlohmann::json::parse(first.read("a.json")), nlohmann::json::parse(second.read("b.json")));
+}
+
+// The real window, under a virtual X server: the same frames drawn through the window's
+// renderer, read back for the screenshot, at the window's size.
+TEST(Program, WindowedRunUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    Result r = run("--frames 20 --size 1280x720 --save-dir " + dir.path() + " --screenshot " + (dir / "w.png") +
+                       " --dump " + (dir / "w.json"),
+                   "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' ");
+    ASSERT_EQ(r.status, 0) << r.out;
+    SDL_Surface* shot = IMG_Load((dir / "w.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1280);
+    EXPECT_EQ(shot->h, 720);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    long sum = 0;
+    for (int y = 0; y < rgba->h; y += 16)
+        for (int x = 0; x < rgba->w; x += 16) {
+            const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            sum += p[0] + p[1] + p[2];
+        }
+    EXPECT_GT(sum, 0) << "the window's frame is not black";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(nlohmann::json::parse(dir.read("w.json"))["frame"], 20);
 }
 
 TEST(Program, MistakesExitWithStatusTwoOrOne) {

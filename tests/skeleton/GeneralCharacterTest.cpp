@@ -2,6 +2,8 @@
 // loaded data, turning by mirroring, moving by the display, and skipping a missing skeleton.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "characters/GeneralCharacter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -94,6 +96,12 @@ TEST_F(GeneralCharacterTest, MovesByTheDisplayAndSwitchesWithAFade) {
     EXPECT_EQ(p->display->getArmature()->getStates().size(), 2u);
     p->display->stepFrame(0.1f);
     EXPECT_EQ(p->display->getArmature()->getStates().size(), 1u);
+
+    // The legs keep pace with the step: the art strides 2 units a frame.
+    for (float step : {2.0f, -4.0f, 1.0f}) {
+        p->moveDisplayX(step);
+        EXPECT_FLOAT_EQ(walk->getTimeScale(), std::fabs(step) / 2) << step;
+    }
 }
 
 TEST_F(GeneralCharacterTest, AMissingSkeletonIsSkippedSafely) {

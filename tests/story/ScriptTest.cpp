@@ -1,5 +1,7 @@
 // Playing scripts: dialogue lines that wait for continue, runs of events within one call, the
 // end of a script giving control back, and the value, music, follower and clock events.
+#include <nlohmann/json.hpp>
+
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
@@ -165,6 +167,33 @@ TEST_F(ScriptTest, RecognisedEventStallsOnItsStep) {
     scene->scriptTalk();
     EXPECT_EQ(scene->scriptInfo.stepIndex, 0);
     EXPECT_EQ(data->getIndependentValue("event", "after_stall"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SceneDumpTest : public SceneFixture {};
+
+TEST_F(SceneDumpTest, DumpShowsTheScriptAndTheTextTypedSoFar) {
+    startData(0);
+    GameScene* scene = enter();
+    play(scene, "line_last");
+    step(ShowText::kEnglishInterval);
+    step(ShowText::kEnglishInterval);
+    nlohmann::json state = scene->describeState();
+    EXPECT_EQ(state["script_key"], "line_last");
+    EXPECT_EQ(state["step_index"], 3);
+    EXPECT_EQ(state["chara_lock"], 0);
+    EXPECT_EQ(state["speaker"], "Song Shan");
+    EXPECT_EQ(state["text"], "Do");
+    EXPECT_EQ(state["line_shown"], true);
+    EXPECT_EQ(state["cur_scene_path"], "scene/town/office/");
+    EXPECT_EQ(state["date"], "Mar 12,PM 3");
+    EXPECT_EQ(state["hero"]["facing"], "right");
+    typeOut(scene);
+    EXPECT_EQ(scene->describeState()["text"], "Done\nsoon.");
+    EXPECT_EQ(scene->describeState()["panels"]["save_slots"].size(), 6u);
 }
 
 }  // namespace

@@ -153,10 +153,11 @@ TEST_F(MenuTest, AHandlerMayRemoveItsMenuOrRelabelItsItem) {
     EXPECT_EQ(items[0]->getChildrenCount(), 1u) << "the old label is gone";
 
     items[1]->setCallback([this](Ref*) { menu->removeFromParent(); });
-    tap(at(1));
+    const Vec2 second = at(1);
+    tap(second);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    frame();  // the menu is freed here
-    tap(at(1));
+    frame();  // the menu and its items are freed here
+    tap(second);
     EXPECT_TRUE(activated.empty());
 }
 

@@ -3,6 +3,27 @@
 
 namespace engine {
 
+namespace {
+std::string replaceBreaks(const std::string& title, const std::string& with) {
+    std::string out;
+    for (char c : title) {
+        if (c == '\n')
+            out += with;
+        else
+            out += c;
+    }
+    return out;
+}
+
+/// A replay line cannot hold a line break: a title of two lines matches with the break read as a
+/// space ("Start the\ngame" as "Start the game") or left out ("进入\n侦查" as "进入侦查").
+bool titleMatches(const std::string& title, const std::string& wanted) {
+    if (title == wanted) return true;
+    if (title.find('\n') == std::string::npos) return false;
+    return replaceBreaks(title, " ") == wanted || replaceBreaks(title, "") == wanted;
+}
+}  // namespace
+
 std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& screen) {
     std::vector<ControlInfo> controls;
     if (!root) return controls;
@@ -21,7 +42,7 @@ std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& 
 bool ControlFinder::findByTitle(Node* root, const Size& screen, const std::string& title, ControlInfo* found) {
     std::vector<ControlInfo> controls = visibleControls(root, screen);
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        if (it->enabled && it->title == title) {
+        if (it->enabled && titleMatches(it->title, title)) {
             *found = *it;
             return true;
         }

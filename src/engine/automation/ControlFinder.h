@@ -14,7 +14,8 @@ public:
     /// Controls visible in the tree and at least partly on the screen (0, 0, `screen`), in draw
     /// order (the topmost last). Panels parked off screen are not visible to a player.
     static std::vector<ControlInfo> visibleControls(Node* root, const Size& screen);
-    /// The topmost visible, enabled control titled `title`; false when there is none.
+    /// The topmost visible, enabled control titled `title`; false when there is none. A title
+    /// of several lines matches with each break read as a space or left out.
     static bool findByTitle(Node* root, const Size& screen, const std::string& title, ControlInfo* found);
 };
 

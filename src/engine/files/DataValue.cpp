@@ -1,6 +1,9 @@
 // DataValue: the variant behind every data file and save file.
 #include "engine/files/DataValue.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -44,10 +47,11 @@ int64_t parseLeadingInt(const std::string& s) {
 }
 
 double parseLeadingDouble(const std::string& s) {
-    // strtod honours the C locale's decimal point, which the game never changes.
+    // Always the C locale's decimal point, whatever the player's numeric locale says.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const char* begin = s.c_str();
     char* end = nullptr;
-    double d = std::strtod(begin, &end);
+    double d = strtod_l(begin, &end, cLocale);
     return end == begin ? 0.0 : d;
 }
 

@@ -1,9 +1,14 @@
 // Plist: XML property-list reader (on pugixml's DOM) and writer.
 #include "engine/files/Plist.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -31,9 +36,136 @@ std::string trimmed(const char* s) {
     return std::string(s, end);
 }
 
+bool startsWith(const char* p, const char* end, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    return static_cast<size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
+}
+
+// Length of a character reference or one of the five predefined entities at `p` ("&...;"), or 0.
+size_t referenceLength(const char* p, const char* end) {
+    static const char* const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    for (const char* name : named)
+        if (startsWith(p, end, name)) return std::strlen(name);
+    if (!startsWith(p, end, "&#")) return 0;
+    const char* q = p + 2;
+    bool hex = q < end && *q == 'x';
+    if (hex) ++q;
+    const char* digits = q;
+    uint32_t code = 0;
+    for (; q < end && (hex ? std::isxdigit(static_cast<unsigned char>(*q))
+                           : std::isdigit(static_cast<unsigned char>(*q)));
+         ++q) {
+        int d = std::isdigit(static_cast<unsigned char>(*q)) ? *q - '0' : (std::tolower(*q) - 'a' + 10);
+        code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+        if (code > 0x10FFFF) return 0;
+    }
+    // A NUL cannot be held by the reader's strings; it would cut the text short.
+    if (q == digits || q >= end || *q != ';' || code == 0) return 0;
+    return static_cast<size_t>(q + 1 - p);
+}
+
 class Reader {
 public:
     Reader(const char* data, size_t size) : data_(data), size_(size) {}
+
+    bool failAt(const char* where, const std::string& message) {
+        if (error_.message.empty()) {
+            error_.message = message;
+            error_.line = lineOf(where - data_);
+        }
+        return false;
+    }
+
+    // What the XML parser would let through silently: NUL bytes (it stops reading at one),
+    // declarations inside a DOCTYPE (entities are never expanded, let alone fetched), references
+    // to entities other than the five predefined ones (it keeps them as text), and text outside
+    // the root element (it drops it). A run of NUL bytes at the very end, as a file system may
+    // leave after a crash, is ignored. Documents in UTF-16 or UTF-32 are left to the parser.
+    bool checkMarkup() {
+        const unsigned char* u = reinterpret_cast<const unsigned char*>(data_);
+        if (size_ >= 2 &&
+            ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0 && u[1] == '<') ||
+             (u[0] == '<' && u[1] == 0) || (u[0] == 0 && u[1] == 0)))
+            return true;
+        while (size_ > 0 && data_[size_ - 1] == '\0') --size_;
+        const char* end = data_ + size_;
+        const char* p = data_;
+        if (startsWith(p, end, "\xEF\xBB\xBF")) p += 3;
+        int depth = 0;
+        while (p < end) {
+            if (*p == '\0') return failAt(p, "a NUL byte");
+            if (*p == '&') {
+                if (depth == 0) return failAt(p, "text outside the root element");
+                size_t n = referenceLength(p, end);
+                if (n == 0)
+                    return failAt(p,
+                                  "an entity reference other than &amp; &lt; &gt; &quot; &apos; or &#...;");
+                p += n;
+                continue;
+            }
+            if (*p != '<') {
+                if (depth == 0 && !isXmlSpace(*p)) return failAt(p, "text outside the root element");
+                ++p;
+                continue;
+            }
+            const char* close = nullptr;
+            if (startsWith(p, end, "<!--")) {
+                close = "-->";
+            } else if (startsWith(p, end, "<![CDATA[")) {
+                close = "]]>";
+            } else if (startsWith(p, end, "<?")) {
+                close = "?>";
+            } else if (startsWith(p, end, "<!DOCTYPE")) {
+                char quote = 0;
+                const char* q = p + 9;
+                for (; q < end; ++q) {
+                    if (quote) {
+                        if (*q == quote) quote = 0;
+                    } else if (*q == '"' || *q == '\'') {
+                        quote = *q;
+                    } else if (*q == '[') {
+                        return failAt(q, "a DOCTYPE with declarations");
+                    } else if (*q == '>') {
+                        break;
+                    }
+                }
+                p = q + 1;
+                continue;
+            } else if (startsWith(p, end, "<!")) {
+                return failAt(p, "a declaration outside the DOCTYPE");
+            }
+            if (close) {
+                const char* found = std::search(p + 2, end, close, close + std::strlen(close));
+                if (found == end) return true;  // unterminated: the XML parser says where
+                const char* nul = std::find(p, found, '\0');
+                if (nul != found) return failAt(nul, "a NUL byte");
+                p = found + std::strlen(close);
+                continue;
+            }
+            // A tag: find its end outside attribute quotes.
+            bool closing = p + 1 < end && p[1] == '/';
+            char quote = 0;
+            const char* q = p + 1;
+            for (; q < end; ++q) {
+                if (*q == '\0') return failAt(q, "a NUL byte");
+                if (quote) {
+                    if (*q == quote) quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '>') {
+                    break;
+                }
+            }
+            if (q == end) return true;  // unterminated: the XML parser says where
+            if (closing) {
+                --depth;
+            } else if (q[-1] != '/') {
+                ++depth;
+            }
+            p = q + 1;
+        }
+        return true;
+    }
 
     bool fail(const pugi::xml_node& node, const std::string& message) {
         if (error_.message.empty()) {
@@ -104,7 +236,9 @@ public:
         if (p < end && *p != '+' && *p != '-') r = std::from_chars(p, end, value, std::chars_format::general);
         // Out of range still yields a number (inf or 0) that is the nearest reading of the text.
         if (r.ec == std::errc::result_out_of_range) {
-            value = std::strtod(p, nullptr);
+            // In the C locale: a player's numeric locale must not change what a file says.
+            static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+            value = strtod_l(p, nullptr, cLocale);
         } else if (r.ec != std::errc() || r.ptr != end) {
             return fail(node, "real expected, found \"" + text + "\"");
         }
@@ -200,6 +334,7 @@ public:
     }
 
     bool parseDocument(DataValue* out) {
+        if (!checkMarkup()) return false;
         pugi::xml_document doc;
         // Keep every run of whitespace so that strings such as " " survive; containers skip it.
         unsigned int flags = pugi::parse_default | pugi::parse_ws_pcdata;
@@ -213,6 +348,13 @@ public:
         if (!root) {
             error_.message = "no root element";
             return false;
+        }
+        for (pugi::xml_node child = doc.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && child != root)
+                return fail(child, "a second root element");
+            if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) &&
+                !isBlank(child.value()))
+                return fail(child, "text outside the root element");
         }
         if (std::strcmp(root.name(), "plist") != 0) return parseValue(root, 1, out);
         pugi::xml_node value;
@@ -253,6 +395,9 @@ void appendEscaped(std::string& out, const std::string& text) {
             case '\t':
             case '\n':
                 out += c;
+                break;
+            // XML has no way to hold a NUL, not even as a reference; it is left out.
+            case '\0':
                 break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {

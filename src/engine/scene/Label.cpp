@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/window/View.h"
 
 namespace engine {
 
@@ -142,9 +143,8 @@ void Label::relayout() {
         if (fullPath.empty()) {
             logOnce("ASSET", "missing font " + fontFile_);
         } else {
-            float scale = Director::getInstance()->getContentScaleFactor();
-            int pixelSize = std::max(1, int(std::lround(fontSize_ * (scale > 0 ? scale : 1))));
-            font = renderer->getFont(fullPath, pixelSize);
+            pixelSize_ = wantedPixelSize();
+            font = renderer->getFont(fullPath, pixelSize_);
         }
         if (!font) {
             // A label without its face has no letters at all.
@@ -263,7 +263,18 @@ void Label::relayout() {
     }
 }
 
+int Label::wantedPixelSize() const {
+    // Glyphs are rasterised at the content scale; a window made larger than the display the
+    // factor was chosen for (full screen) raises it to the view's scale so text stays sharp.
+    Director* director = Director::getInstance();
+    float scale = director->getContentScaleFactor();
+    if (scale <= 0) scale = 1;
+    if (View* view = director->getView()) scale = std::max(scale, view->getScale());
+    return std::max(1, int(std::lround(fontSize_ * scale)));
+}
+
 void Label::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) {
+    if (pixelSize_ > 0 && pixelSize_ != wantedPixelSize()) relayout();  // keeps which letters are hidden
     if (opacity == 0 || letters_.empty()) return;
     const Color3B& tint = getColor();
     auto drawLetters = [&](const Mat4& base, const Color4B& color) {

@@ -1,5 +1,5 @@
 // A TTF text label. Glyphs come from the renderer's font cache, rasterised at size x content
-// scale factor so text stays crisp. Every character with a glyph is a letter that can be
+// scale factor (or the view's scale when the window is larger) so text stays crisp. Every character with a glyph is a letter that can be
 // shown or hidden on its own; a line break has no letter. With dimensions set, lines wrap at
 // the width (between words for Latin text, between any two CJK characters).
 #pragma once
@@ -51,6 +51,9 @@ public:
 protected:
     Label() = default;
     void relayout();
+    /// The pixel size glyphs should have now: size x the larger of the content scale factor and
+    /// the view's scale.
+    int wantedPixelSize() const;
 
 private:
     std::string text_;
@@ -64,6 +67,7 @@ private:
     Color4B shadowColor_{0, 0, 0, 255};
     Size shadowOffset_;
     int shadowBlur_ = 0;
+    int pixelSize_ = 0;  // of the glyphs laid out; 0 before any font
     /// One entry per code point; null for line breaks. Letters are retained, not children.
     std::vector<Sprite*> letters_;
 };

@@ -9,7 +9,7 @@ backdrop), scale the picture's height as a fraction of the screen height, layer 
 # (picture, x, y, scale, edit_layer, flip)
 SCENERY = {
     "agora/market": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("stall_veg", 0.249, 0.02, 0.58, None, False),  # vegetable stall (Auntie Zhou's)
         ("stall_fish", 0.999, 0.02, 0.58, None, False),  # fish stall
         ("stall_bread", 1.899, 0.02, 0.58, None, False),  # bread stall (Ma Li's bakery stand)
@@ -19,7 +19,7 @@ SCENERY = {
         ("lamp", 2.345, 0.02, 0.66, None, False),  # street lamp
     ],
     "food_factory/workshop": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.041, 0.0, 0.58, None, False),  # metal door out to the yard
         ("machine", 0.366, 0.01, 0.5, None, False),  # dough mixer
         ("fusebox", 0.938, 0.0, 0.44, None, False),  # fuse box with a scorch mark (the burnt fuse's place)
@@ -27,7 +27,7 @@ SCENERY = {
         ("crates", 0.739, 0.12, 0.26, 6, False),  # crates (in front of the hero)
     ],
     "food_factory/yard": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.72, 0.0, 0.58, None, False),  # the hall's wide sliding gate
         ("crates", 0.233, 0.02, 0.3, None, False),  # stacked crates
         ("sacks", 1.284, 0.02, 0.22, None, False),  # flour sacks
@@ -35,7 +35,7 @@ SCENERY = {
         ("lamp", 1.193, 0.0, 0.66, None, False),  # yard lamp
     ],
     "new_district/plaza": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("fence", 0.827, 0.0, 0.5, None, False),  # hoarding round the building site
         ("board", 0.666, 0.01, 0.44, None, False),  # board with the new district's plan
         ("bench", 0.296, 0.01, 0.2, None, False),  # stone bench
@@ -44,7 +44,7 @@ SCENERY = {
         ("lamp", 1.495, 0.02, 0.66, None, False),  # lamp
     ],
     "old_district/alley": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 1.073, 0.0, 0.56, None, False),  # the teahouse's double door
         ("lantern", 0.339, 0.02, 0.66, None, False),  # post with a red lantern
         ("lantern", 1.539, 0.02, 0.66, None, True),  # post with a red lantern
@@ -52,13 +52,13 @@ SCENERY = {
         ("plant", 1.34, 0.02, 0.26, None, False),  # potted plant
     ],
     "old_district/teahouse": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.029, 0.0, 0.58, None, False),  # door out to the alley
         ("counter", 0.586, 0.01, 0.34, None, False),  # tea counter with kettle, cups and tins (Master Lu's)
         ("table", 0.283, 0.05, 0.26, None, False),  # tea table with stools
     ],
     "police_station/office": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.063, 0.0, 0.58, None, False),  # office door with a glass pane
         ("desk", 0.699, 0.03, 0.34, None, False),  # the hero's desk with lamp, files and typewriter
         ("cabinet", 1.251, 0.0, 0.4, None, False),  # filing cabinet
@@ -66,7 +66,7 @@ SCENERY = {
         ("plant", 1.37, 0.12, 0.3, 6, False),  # potted plant (in front of the hero)
     ],
     "police_station/street": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.826, 0.0, 0.56, None, False),  # double door of the police station
         ("lamp", 0.245, 0.02, 0.66, None, False),  # street lamp
         ("lamp", 1.445, 0.02, 0.66, None, False),  # street lamp
@@ -76,7 +76,7 @@ SCENERY = {
         ("tree", 1.976, 0.0, 0.78, None, False),  # autumn plane tree
     ],
     "town_daily/newsroom": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 1.343, 0.0, 0.58, None, False),  # door to the stairs
         ("desk", 0.129, 0.03, 0.34, None, False),  # editor's desk
         ("desk", 0.829, 0.03, 0.34, None, True),  # editor's desk
@@ -84,7 +84,7 @@ SCENERY = {
         ("papers", 1.168, 0.06, 0.2, None, False),  # bundles of newspapers
     ],
     "wine_estate/cellar": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 0.039, 0.0, 0.58, None, False),  # arched door up the stairs
         ("casks", 0.353, 0.0, 0.42, None, False),  # casks lying on racks
         ("casks", 0.833, 0.0, 0.42, None, True),  # casks lying on racks
@@ -92,7 +92,7 @@ SCENERY = {
         ("table", 1.033, 0.04, 0.26, None, False),  # tasting table
     ],
     "wine_estate/vineyard": [
-        ("back", 0.0, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
         ("door", 1.319, 0.0, 0.54, None, False),  # arched cellar gate
         ("vines", -0.04, 0.0, 0.3, None, False),  # a row of vines on posts
         ("vines", 0.53, 0.0, 0.3, None, True),  # a row of vines on posts

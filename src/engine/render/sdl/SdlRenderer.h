@@ -88,6 +88,10 @@ private:
     FontCache fonts_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
+    Rect clip_;            // the clip rectangle in frame pixels, while clipped_
+    SDL_Rect clipPixels_{0, 0, 0, 0};  // the whole pixels of it
+    bool clipped_ = false;
+    Rect cull_;            // what pieces must touch to be drawn
     std::unordered_set<SdlTexture*> liveTextures_;
 };
 

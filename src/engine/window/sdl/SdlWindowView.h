@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class SdlControllerKeys;
 class SdlRenderer;
 
 class SdlWindowView : public View {
@@ -43,6 +44,7 @@ private:
     bool background_ = false;
     bool touching_ = false;
     Vec2 lastTouch_;
+    std::unique_ptr<SdlControllerKeys> controllerKeys_;
 };
 
 }  // namespace engine

@@ -1,0 +1,64 @@
+// Desktop keys of the story scene. Each key stands for a touch control and acts only while that
+// control is shown and takes touches: A and D (with Space to run) and W move the joystick's
+// thumb target as a finger would, so the hero walks exactly as with a touch; E talks, Q
+// investigates, Return or Space continues a line, Escape opens and closes the menu and panels.
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "story/RegularScene.h"
+#include "widgets/HRocker.h"
+
+namespace {
+bool usable(engine::Widget* control) {
+    return control && control->isVisibleInTree() && control->isTouchEnabled() && control->isRunning();
+}
+}  // namespace
+
+void RegularScene::makeKeyListener() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, engine::Event*) { onKey(key, true); };
+    keys->onKeyReleased = [this](const std::string& key, engine::Event*) { onKey(key, false); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void RegularScene::onKey(const std::string& key, bool down) {
+    if (key == "a" || key == "d" || key == "w" || key == "space") {
+        const bool was = heldKeys_.count(key) > 0;
+        if (down)
+            heldKeys_.insert(key);
+        else
+            heldKeys_.erase(key);
+        if (was != down) steerStick();
+    }
+    if (!down) return;
+    if (key == "e" && usable(talkButton)) onTalk();
+    if (key == "q" && usable(investigateButton)) onInvestigate();
+    // Space runs while walking; it continues only when no walking key is held.
+    const bool walkingKey = heldKeys_.count("a") || heldKeys_.count("d");
+    if ((key == "return" || (key == "space" && !walkingKey)) && usable(continueButton)) onContinue();
+    if (key == "escape") {
+        if (usable(returnButton)) {
+            onReturn();
+        } else if (usable(menuToggle)) {
+            // As a tap does: the toggle switches first, then its handler runs.
+            menuToggle->setSelected(!menuToggle->isSelected());
+            onMenuToggle(menuToggle->isSelected());
+        }
+    }
+}
+
+void RegularScene::steerStick() {
+    auto* stick = uiLayer ? uiLayer->getChildByName<HRocker>("joystick") : nullptr;
+    if (!stick || !stick->active || !stick->isVisibleInTree()) return;
+    const float H = visibleHeight;
+    // Walking sits in the middle of the walk band; running and the upward push use the rim.
+    const float horizontal = heldKeys_.count("space") ? stick->radius : 0.065f * H;
+    engine::Vec2 offset;
+    if (heldKeys_.count("a")) offset.x -= horizontal;
+    if (heldKeys_.count("d")) offset.x += horizontal;
+    if (heldKeys_.count("w")) offset.y += stick->radius;
+    stick->currentPoint = stick->centerPoint + offset;
+}
