@@ -1,6 +1,8 @@
 // SDL window view and its event translation.
 #include "engine/window/sdl/SdlWindowView.h"
 
+#include <SDL_image.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/window/InputRelay.h"
@@ -167,6 +169,17 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
 
 void SdlWindowView::present() {
     if (renderer_) renderer_->present();
+}
+
+bool SdlWindowView::setIcon(const std::string& fullPath) {
+    SDL_Surface* icon = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
+    if (!icon) {
+        logOnce("ASSET", "cannot read the window icon " + fullPath);
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool SdlWindowView::isFullScreen() const {

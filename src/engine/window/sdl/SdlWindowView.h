@@ -27,6 +27,8 @@ public:
     bool isInBackground() const override { return background_; }
     bool isHeadless() const override { return false; }
 
+    /// The picture the desktop shows for the window; false (reported) when it cannot be read.
+    bool setIcon(const std::string& fullPath);
     void toggleFullScreen();
     bool isFullScreen() const;
     SDL_Window* getSdlWindow() const { return window_; }
