@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/window/FrameLoop.h"
 #include "engine/window/View.h"
+#include "engine/window/sdl/SdlWindowView.h"
 
 #ifndef DUSKFALL_INSTALLED_ASSETS
 #define DUSKFALL_INSTALLED_ASSETS "/usr/share/duskfall/assets"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     director->setView(view);
+    if (auto* window = dynamic_cast<engine::SdlWindowView*>(view)) {
+        const std::string icon = files->fullPathForFilename("img/icon.png");
+        if (!icon.empty()) window->setIcon(icon);
+    }
     std::unique_ptr<engine::Audio> audio;
     if (options.headless)
         audio = std::make_unique<engine::HeadlessAudio>();

@@ -112,6 +112,29 @@ TEST_F(RenderTest, LargePicturesKeepTheirTextureCoordinates) {
     }
 }
 
+// A translucent picture turned in the plane is drawn as two triangles: their shared diagonal must
+// not be blended twice (a bright seam), nor left out (a dark one).
+TEST_F(RenderTest, TurnedTranslucentQuadHasNoSeam) {
+    Texture* white = twoColourTexture(renderer(), 8, 8, kWhite, kWhite);
+    Sprite* card = Sprite::createWithTexture(white, Rect(0, 0, 8, 8));
+    card->setScale(40);
+    card->setPosition(480, 270);
+    card->setRotation(30);
+    card->setOpacity(128);
+    Scene* scene = Scene::create();
+    scene->addChild(card);
+    show(scene);
+    Frame f = draw();
+    int seam = 0, inside = 0;
+    for (int y = 200; y < 340; ++y)
+        for (int x = 410; x < 550; ++x) {
+            Color4B p = f.at(x, y);
+            ++inside;
+            if (p.r < 124 || p.r > 132) ++seam;
+        }
+    EXPECT_EQ(seam, 0) << "of " << inside << " pixels in the middle of the card";
+}
+
 TEST_F(RenderTest, BackdropAtOpacity100DimsWhatIsUnder) {
     Scene* scene = Scene::create();
     DrawNode* page = DrawNode::create();
