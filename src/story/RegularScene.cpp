@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "characters/PasserbyManager.h"
+#include "characters/RegularRole.h"
 #include "engine/scene/Menu.h"
 #include "engine/ui/Button.h"
 
@@ -38,6 +39,7 @@ RegularScene::~RegularScene() {
     // end gives up the menu's and the manager's early).
     if (questionMenu) questionMenu->release();
     if (cancelButton) cancelButton->release();
+    if (visitor) visitor->release();
     if (passerbyManager) {
         passerbyManager->disposePasserby();
         passerbyManager->release();

@@ -288,6 +288,21 @@ TEST_F(FrameTest, InvestigationSendsHeroAndFollowerToTheFirstAreaTouched) {
     EXPECT_EQ(RegularScene::charaLock, 1);
 }
 
+TEST_F(FrameTest, AreaWithoutTextGivesControlBackOnArrival) {
+    GameScene* scene = enter();
+    frames(1);
+    tapNode(scene->investigateButton);
+    tap(engine::Vec2(0.95f * W(), 0.15f * H()));  // the area whose tag list holds nothing
+    ASSERT_TRUE(scene->hero->walkingToRange);
+    for (int i = 0; i < 900 && scene->investigating; ++i) frames(1);
+    EXPECT_FALSE(scene->investigating);
+    EXPECT_FALSE(scene->textLayer->isVisible());
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_TRUE(scene->talkButton->isVisible());
+    EXPECT_TRUE(scene->isScheduled("hero_move"));
+    EXPECT_TRUE(scene->uiLayer->isVisible());
+}
+
 TEST_F(FrameTest, CancelLeavesInvestigationWithWalkingBack) {
     GameScene* scene = enter();
     frames(1);

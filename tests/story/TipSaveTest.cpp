@@ -218,3 +218,18 @@ TEST_F(SavePanelTest, ASlotSavedDuringPlayLoadsFromTheTitleAtTheSavedMoment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TipTest, TipScriptWithoutLinesGivesControlStraightBack) {
+    data->setIndependentValue("event", "quick_tip", 1);
+    touchHero();
+    choose(1);
+    EXPECT_EQ(data->getIndependentValue("event", "quick_done"), 1);
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_TRUE(scene->talkButton->isVisible());
+    EXPECT_FALSE(scene->continueButton->isVisible());
+    EXPECT_TRUE(scene->isScheduled("hero_move"));
+}
+
+}  // namespace
