@@ -49,9 +49,11 @@ bool SoftwareBlitter::canDrawInto(const SDL_Surface* target) {
     return target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target);
 }
 
-void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0, float v0,
-                           float u1, float v1, float x0, float y0, float x1, float y1, const Color4B& tint) {
-    if (!source.rgba || source.width <= 0 || source.height <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
+void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0,
+                           float v0, float u1, float v1, float x0, float y0, float x1, float y1,
+                           const Color4B& tint) {
+    if (!source.rgba || source.width <= 0 || source.height <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0)
+        return;
     const SDL_Rect area = clipTo(target, clip);
     int px0, px1, py0, py1;
     span(x0, x1, area.x, area.x + area.w, &px0, &px1);
@@ -70,7 +72,8 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
     for (int y = py0; y < py1; ++y) {
         int v = std::clamp(int(std::floor(v0 + (float(y) + 0.5f - y0) * dv)), 0, source.height - 1);
         const uint8_t* row = source.rgba + size_t(v) * source.width * 4;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
         for (int x = px0; x < px1; ++x, ++out) {
             const uint8_t* t = row + size_t(columns[size_t(x - px0)]) * 4;
             uint32_t a = tint.a == 255 ? t[3] : mul255(t[3], tint.a);
@@ -78,7 +81,8 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
             if (plainTint)
                 blend(out, (uint32_t(t[0]) << 16) | (uint32_t(t[1]) << 8) | t[2], a);
             else
-                blend(out, (mul255(t[0], tint.r) << 16) | (mul255(t[1], tint.g) << 8) | mul255(t[2], tint.b), a);
+                blend(out, (mul255(t[0], tint.r) << 16) | (mul255(t[1], tint.g) << 8) | mul255(t[2], tint.b),
+                      a);
         }
     }
 }
@@ -92,13 +96,14 @@ void SoftwareBlitter::fill(SDL_Surface* target, const SDL_Rect& clip, float x0, 
     span(y0, y1, area.y, area.y + area.h, &py0, &py1);
     const uint32_t rgb = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     for (int y = py0; y < py1; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
         for (int x = px0; x < px1; ++x, ++out) blend(out, rgb, color.a);
     }
 }
 
-void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source, const Vertex& a,
-                               const Vertex& b, const Vertex& c) {
+void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
+                               const Vertex& a, const Vertex& b, const Vertex& c) {
     if (a.a == 0 && b.a == 0 && c.a == 0) return;
     const Vertex* v[3] = {&a, &b, &c};
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -154,7 +159,8 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         }
         if (empty || !(lo < hi)) continue;
         const int runStart = px0 + int(lo), runEnd = px0 + int(hi);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + runStart;
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + runStart;
         for (int x = runStart; x < runEnd; ++x, ++out) {
             const float fx = float(x - px0);
             float w[3];
