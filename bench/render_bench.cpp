@@ -107,6 +107,27 @@ void BM_DrawStoryLocation(benchmark::State& state) {
     AutoreleasePool::getInstance().drain();
 }
 
+// One full-screen picture scaled to the screen, as every menu and location has behind it.
+void BM_DrawBackdrop(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
+    View* view = createHeadlessView(960, 540);
+    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    Scene* scene = Scene::create();
+    Sprite* picture = Sprite::create("img/menu.png");
+    if (picture->getContentSize().height > 0) picture->setScale(540 / picture->getContentSize().height);
+    picture->setPosition(480, 270);
+    picture->setOpacity(uint8_t(state.range(0)));
+    scene->addChild(picture);
+    director->runWithScene(scene);
+    director->drawScene();
+    for (auto _ : state) director->drawScene();
+    director->reset();
+    AutoreleasePool::getInstance().drain();
+}
+
 double minimum(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
@@ -134,6 +155,46 @@ BENCHMARK(BM_DrawStoryLocation)
     ->Repetitions(15)
     ->ComputeStatistics("min", minimum)
     ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true);
+
+// A translucent full-screen layer (veils, panels): unscaled, scaled, and with the node's opacity.
+void BM_DrawTranslucentLayer(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    View* view = createHeadlessView(960, 540);
+    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    const int size = int(state.range(0));
+    std::vector<uint8_t> pixels(size_t(size) * size * 4, 200);
+    Texture* texture = view->getRenderer()->createTexture(pixels.data(), size, size);
+    Scene* scene = Scene::create();
+    Sprite* layer = Sprite::createWithTexture(texture, Rect(0, 0, float(size), float(size)));
+    layer->setScale(540.0f / size);
+    layer->setPosition(480, 270);
+    layer->setOpacity(uint8_t(state.range(1)));
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->drawScene();
+    for (auto _ : state) director->drawScene();
+    director->reset();
+    AutoreleasePool::getInstance().drain();
+}
+
+BENCHMARK(BM_DrawTranslucentLayer)
+    ->Args({540, 255})
+    ->Args({540, 160})
+    ->Args({720, 255})
+    ->Args({720, 160})
+    ->ArgNames({"size", "opacity"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawBackdrop)
+    ->Arg(255)
+    ->Arg(160)
+    ->ArgNames({"opacity"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -368,12 +368,9 @@ def head(spec):
     # Nose, ear, eye, brow.
     c.poly([(58, 102), (74, 78), (58, 72)], skin, ink(skin), 2)
     c.ellipse(-16, 90, 12, 17, shade(skin, 0.88), ink(skin), 2)
-    c.ellipse(38, 100, 6, 8, rgb("#1d1816"))
-    c.ellipse(40, 102, 2, 2, (250, 250, 250))
     c.line([(26, 118), (50, 120)], shade(hair, 1.0) if style != "bald" else shade(skin, 0.6), 5)
     if spec["glasses"]:
         c.ellipse(40, 100, 15, 13, skin, rgb("#2a2a2a"), 3)
-        c.ellipse(38, 100, 6, 8, rgb("#1d1816"))
         c.line([(24, 102), (-10, 104)], rgb("#2a2a2a"), 3)
     if spec["moustache"]:
         grey = spec["hair"]
@@ -442,6 +439,17 @@ def hair_back(spec):
     c.ellipse(-40, 30, 22, 18, shade(hair, 0.9), ink(hair))
     c.poly([(-56, 24), (-30, 24), (-60, -120), (-94, -110)], hair, ink(hair))
     c.ellipse(-30, 30, 10, 10, rgb("#c8323a"))  # ribbon
+    return c
+
+
+def eye(open_):
+    """The eye, in the head's space: open, or shut for a blink."""
+    c = Canvas((26, 88, 50, 112))
+    if open_:
+        c.ellipse(38, 100, 6, 8, rgb("#1d1816"))
+        c.ellipse(40, 102, 2, 2, (250, 250, 250))
+    else:
+        c.line([(31, 100), (38, 97), (45, 100)], rgb("#1d1816"), 3)
     return c
 
 
@@ -629,6 +637,13 @@ def animations(spec, hero, rect_height):
             bone_line("left_forearm", [{"frame": 0, "angle": 0, "tween": "smooth"}, {"frame": 6, "angle": 60}]),
         ],
     })
+    # A blink near the end of every standing loop; the other body animations open the eyes, so
+    # one that starts mid-blink never keeps them shut.
+    for anim in anims:
+        keys = [{"frame": 0, "index": 0}]
+        if anim["name"] == "steady":
+            keys += [{"frame": 64, "index": 1}, {"frame": 68, "index": 0}]
+        anim["slots"] = [{"name": "eye", "display": keys}]
     if hero:
         up, fore = show_pose((0.68 * AABB_WIDTH, 0.6 * rect_height))
         anims.append({
@@ -692,6 +707,7 @@ def build(name):
         add("skirt", "hip", [skirt(spec)])
     add("torso", "torso", [torso(spec)])
     add("head", "head", [head(spec)])
+    add("eye", "head", [eye(True), eye(False)])
     add("mouth", "mouth", [mouth(False), mouth(True)])
     add("right_upper_arm", "right_upper_arm", [upper_arm(spec, False)])
     add("right_forearm", "right_forearm", [forearm(spec, False)])

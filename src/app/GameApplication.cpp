@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/SceneManager.h"
+#include "app/ValueDump.h"
 #include "engine/scene/Director.h"
 #include "engine/window/View.h"
 
@@ -45,6 +46,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     view->setDesignResolutionSize(designSize.width, designSize.height, ResolutionPolicy::SHOW_ALL);
     director->setContentScaleFactor(contentScaleForFrameHeight(view->getFrameSize().height));
+    ValueDump::registerSection();
     // Nothing runs yet, so the title menu starts directly, without a fade.
     SceneManager::getInstance()->changeScene(SceneManager::en_MenuScene);
     return true;

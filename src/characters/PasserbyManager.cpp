@@ -88,14 +88,19 @@ void PasserbyManager::giveIdentity(RandomPasserby* passer) {
     passer->reactKey = engine::lookup(entry, "react").asString();
     passer->initCharacter(name, "walk");
     // The display hangs from the world layer, not from the passer-by: hold it ourselves.
-    passer->display->retain();
+    heldDisplays_.emplace_back(passer->display);
 }
 
 void PasserbyManager::releaseDisplay(RandomPasserby* passer) {
     engine::ArmatureDisplay* display = passer->display;
     if (!display) return;
     passer->disposeCharacter();
-    display->release();
+    for (size_t i = 0; i < heldDisplays_.size(); ++i) {
+        if (heldDisplays_[i].get() == display) {
+            heldDisplays_.erase(heldDisplays_.begin() + long(i));  // may free the display
+            break;
+        }
+    }
 }
 
 void PasserbyManager::disposePasserby() {

@@ -48,4 +48,6 @@ protected:
 
 private:
     void releaseDisplay(RandomPasserby* passer);
+    // The extra references on the passers-by's displays, which hang from the world layer.
+    std::vector<engine::RefPtr<engine::Node>> heldDisplays_;
 };

@@ -130,8 +130,9 @@ bool GameScene::setUp() {
         charaLock = 0;
         scriptInfo.scriptKey = "case_0_1";
         scriptInfo.stepIndex = 0;
-        scriptTalk();
+        // Control goes to the script first, so that a script which ends at once gives it back.
         giveControlToScript();
+        scriptTalk();
     }
     return true;
 }
@@ -175,8 +176,9 @@ void GameScene::startEntry(const engine::DataMap& entry, const engine::DataMap& 
     }
     scriptInfo.scriptKey = engine::lookup(entry, "tag").asString();
     charaLock = 0;
-    scriptTalk();
+    // Control goes to the script first, so that a script which ends at once gives it back.
     giveControlToScript();
+    scriptTalk();
     if (follower) {
         follower->engaged = true;
         follower->unsettled = true;

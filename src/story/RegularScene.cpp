@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "characters/PasserbyManager.h"
+#include "characters/RegularRole.h"
+#include "engine/scene/Menu.h"
+#include "engine/ui/Button.h"
+
 int RegularScene::charaLock = 1;
 float RegularScene::heroPositionX = 0;
 bool RegularScene::realTime = false;
@@ -29,7 +34,17 @@ RegularScene::RegularScene() {
         monthNames.push_back(name);
 }
 
-RegularScene::~RegularScene() = default;
+RegularScene::~RegularScene() {
+    // The scene's own references on the nodes it keeps off the tree between uses (the scene's
+    // end gives up the menu's and the manager's early).
+    if (questionMenu) questionMenu->release();
+    if (cancelButton) cancelButton->release();
+    if (visitor) visitor->release();
+    if (passerbyManager) {
+        passerbyManager->disposePasserby();
+        passerbyManager->release();
+    }
+}
 
 void RegularScene::splitEvent(const std::string& step, std::string& name, std::string& arg) {
     const auto colon = step.find(':');

@@ -80,6 +80,10 @@ void RegularScene::visitorEvent(const std::string& arg) {
     if (language == 1) role->setName(engine::lookup(entry, "name_zh").asString());
     role->setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER1), true);
     if (partner->facingLeft) role->setOrientation(-1);
+    // Held by the scene: a visitor that has walked out removes itself from the world, and the
+    // scene's end must still be able to look at it.
+    role->retain();
+    if (visitor) visitor->release();
     visitor = role;
     role->entering = true;
     textBox->speakerNames[3] = role->getName();

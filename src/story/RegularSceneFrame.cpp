@@ -52,9 +52,11 @@ void RegularScene::regularUpdate(float) {
         hero->partner = nullptr;
         charaLock = 0;
         const engine::DataList lines = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
-        textBox->printText(lines, scriptInfo.stepIndex);
-        ++scriptInfo.stepIndex;
-        textLayer->setVisible(true);
+        if (!lines.empty()) {
+            textBox->printText(lines, scriptInfo.stepIndex);
+            ++scriptInfo.stepIndex;
+            textLayer->setVisible(true);
+        }
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         if (tipListener) dispatcher->removeEventListener(tipListener);
         makeTipListener();
@@ -70,6 +72,9 @@ void RegularScene::regularUpdate(float) {
         if (checkListener) dispatcher->removeEventListener(checkListener);
         checkListener = nullptr;
         if (cancelButton->getParent()) cancelButton->removeFromParent(true);
+        // An area without text (no tag entry held) would leave a shown box that nothing can
+        // continue; give control straight back instead.
+        if (lines.empty()) endOfScript();
     }
 
     lineShown = textBox->finished;

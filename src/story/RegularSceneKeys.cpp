@@ -12,8 +12,19 @@
 #include "widgets/HRocker.h"
 
 namespace {
+/// On screen: a control slid away with its panel or layer cannot be touched, so its key rests.
+bool onScreen(const engine::Node* node) {
+    if (!node->getParent()) return false;
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 mid =
+        node->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    return mid.x >= 0 && mid.y >= 0 && mid.x <= screen.width && mid.y <= screen.height;
+}
+
 bool usable(engine::Widget* control) {
-    return control && control->isVisibleInTree() && control->isTouchEnabled() && control->isRunning();
+    return control && control->isVisibleInTree() && control->isTouchEnabled() && control->isRunning() &&
+           onScreen(control);
 }
 }  // namespace
 
@@ -53,6 +64,10 @@ void RegularScene::onKey(const std::string& key, bool down) {
 void RegularScene::steerStick() {
     auto* stick = uiLayer ? uiLayer->getChildByName<HRocker>("joystick") : nullptr;
     if (!stick || !stick->active || !stick->isVisibleInTree()) return;
+    const engine::Node* thumb = stick->getChildByName("sp");
+    // Keys pressed while the joystick is away (a panel covers the screen) push nothing; the
+    // thumb still comes back to the centre when they are let go.
+    if (!heldKeys_.empty() && thumb && !onScreen(thumb)) return;
     const float H = visibleHeight;
     // Walking sits in the middle of the walk band; running and the upward push use the rim.
     const float horizontal = heldKeys_.count("space") ? stick->radius : 0.065f * H;

@@ -72,8 +72,9 @@ void RegularScene::gameTipCallBack(engine::Node* item) {
             }
         }
         charaLock = 0;
-        scriptTalk();
+        // Control goes to the script first, so that a script which ends at once gives it back.
         giveControlToScript();
+        scriptTalk();
     }
     tipMenuOpen = false;
     if (engine::Node* mask = uiLayer->getChildByName("option_mask"))

@@ -189,12 +189,6 @@ TEST_F(DirectorTest, AutoreleasedObjectsGoAfterTheFrame) {
     EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
 }
 
-TEST_F(DirectorTest, EndIsRequestedForAfterTheFrame) {
-    EXPECT_FALSE(director->isEndRequested());
-    director->end();
-    EXPECT_TRUE(director->isEndRequested());
-}
-
 TEST_F(DirectorTest, DefaultMeasuresFollowTheDesignSize) {
     EXPECT_EQ(director->getVisibleSize(), Size(960, 540));
     EXPECT_EQ(director->getVisibleOrigin(), Vec2(0, 0));

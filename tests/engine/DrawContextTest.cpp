@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/DrawContext.h"
@@ -92,27 +91,74 @@ TEST_F(DrawContextTest, FlipsMirrorTheTextureInPlace) {
     EXPECT_FLOAT_EQ(flippedY.v, 0);
 }
 
-TEST_F(DrawContextTest, QuadTurnedIn3DIsSubdividedAlongItsTruePerspective) {
-    // Scenery turned about y, as "angle" pieces are: its inner grid points must land where the
-    // projection puts them, not where straight interpolation between the corners would.
-    Mat4 model = Mat4::translation(Vec3(480, 100, 0)) * Mat4::rotationY(60);
-    context.drawQuad(nullptr, model, Rect(0, 0, 400, 300), Rect(0, 0, 1, 1), Color4B());
-    ASSERT_EQ(renderer.batches.size(), 1u);
-    const auto& b = renderer.batches[0];
-    EXPECT_GT(b.vertices.size(), 4u);
-    // Depth changes across x only: pieces along x, none needed along y.
-    std::set<float> rowsV;
-    for (const Vertex& vertex : b.vertices) rowsV.insert(vertex.v);
-    EXPECT_EQ(rowsV.size(), 2u);
-    Vec2 middle, left, right;
-    ASSERT_TRUE(context.project(model, Vec3(200, 300, 0), &middle));
-    ASSERT_TRUE(context.project(model, Vec3(0, 300, 0), &left));
-    ASSERT_TRUE(context.project(model, Vec3(400, 300, 0), &right));
-    const Vertex& v = vertexAt(b, middle.x, middle.y);
-    EXPECT_NEAR(v.x, middle.x, 1e-2);
-    EXPECT_NEAR(v.y, middle.y, 1e-2);
-    EXPECT_NEAR(v.u, 0.5f, 1e-4);
-    EXPECT_GT(std::fabs(middle.x - (left.x + right.x) / 2), 5) << "the case really is foreshortened";
+// The texture coordinates the renderer would use at frame pixel p: affine within the triangle
+// of the batch that covers p. False when no triangle covers it.
+bool affineUvAt(const RecordingRenderer::Batch& b, const Vec2& p, float* u, float* v) {
+    for (size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+        const Vertex& A = b.vertices[size_t(b.indices[t])];
+        const Vertex& B = b.vertices[size_t(b.indices[t + 1])];
+        const Vertex& C = b.vertices[size_t(b.indices[t + 2])];
+        float d = (B.y - C.y) * (A.x - C.x) + (C.x - B.x) * (A.y - C.y);
+        if (std::fabs(d) < 1e-9f) continue;
+        float l1 = ((B.y - C.y) * (p.x - C.x) + (C.x - B.x) * (p.y - C.y)) / d;
+        float l2 = ((C.y - A.y) * (p.x - C.x) + (A.x - C.x) * (p.y - C.y)) / d;
+        float l3 = 1 - l1 - l2;
+        const float e = -1e-4f;
+        if (l1 < e || l2 < e || l3 < e) continue;
+        *u = l1 * A.u + l2 * B.u + l3 * C.u;
+        *v = l1 * A.v + l2 * B.v + l3 * C.v;
+        return true;
+    }
+    return false;
+}
+
+TEST_F(DrawContextTest, QuadsTurnedIn3DLookPerspectiveCorrect) {
+    // A picture 2200 x 480 pixels. Wherever a point of it lands on the frame, the texture
+    // coordinate the triangles give there must name (almost) that same point of the picture:
+    // otherwise a floor's board joints zig-zag.
+    struct Case {
+        const char* what;
+        Mat4 model;
+        Rect local;
+    };
+    const float zEye = Director::getInstance()->getZEye();
+    const Case cases[] = {
+        {"floor tilted about x", Mat4::translation(Vec3(0, 162, 0)) * Mat4::rotationX(300),
+         Rect(0, -162, 1500, 324)},
+        {"scenery turned about y", Mat4::translation(Vec3(480, 100, 0)) * Mat4::rotationY(60),
+         Rect(0, 0, 250, 300)},
+        {"near the eye", Mat4::translation(Vec3(200, 100, zEye - 200)) * Mat4::rotationY(40),
+         Rect(0, 0, 300, 300)},
+    };
+    const float pictureW = 2200, pictureH = 480;
+    for (const Case& c : cases) {
+        renderer.batches.clear();
+        context.viewport = Rect(0, 0, 1920, 1080);
+        context.drawQuad(nullptr, c.model, c.local, Rect(0, 0, 1, 1), Color4B());
+        ASSERT_EQ(renderer.batches.size(), 1u) << c.what;
+        const auto& b = renderer.batches[0];
+        float worst = 0;
+        int sampled = 0;
+        for (int j = 1; j < 20; ++j) {
+            for (int i = 1; i < 20; ++i) {
+                float fx = i / 20.0f, fy = j / 20.0f;
+                Vec2 p;
+                if (!context.project(c.model,
+                                     Vec3(c.local.getMinX() + fx * c.local.size.width,
+                                          c.local.getMinY() + fy * c.local.size.height, 0),
+                                     &p))
+                    continue;
+                float u, v;
+                ASSERT_TRUE(affineUvAt(b, p, &u, &v)) << c.what << ": a hole at " << fx << "," << fy;
+                ++sampled;
+                worst = std::max(worst,
+                                 std::max(std::fabs(u - fx) * pictureW, std::fabs(v - (1 - fy)) * pictureH));
+            }
+        }
+        EXPECT_EQ(sampled, 19 * 19) << c.what;
+        // In picture pixels; the picture is drawn at about its own size or smaller here.
+        EXPECT_LT(worst, 2.0f) << c.what;
+    }
 }
 
 TEST_F(DrawContextTest, GeometryBehindTheEyeOrPastTheFarPlaneIsLeftOut) {

@@ -182,6 +182,15 @@ TEST_F(TouchTest, DisabledDispatcherDropsTouches) {
     dispatcher()->setEnabled(true);
     tap();
     EXPECT_EQ(journal.size(), 2u);
+
+    // A touch held when a scene change disables input is cancelled, not left hanging.
+    journal.clear();
+    dispatcher()->touchBegan(Vec2(5, 5));
+    dispatcher()->setEnabled(false);
+    dispatcher()->touchEnded(Vec2(5, 5));
+    EXPECT_EQ(journal, (std::vector<std::string>{"n began", "n cancelled"}));
+    EXPECT_FALSE(dispatcher()->isTouchDown());
+    dispatcher()->setEnabled(true);
 }
 
 TEST_F(TouchTest, KeyboardListenersHearEveryKey) {

@@ -75,3 +75,26 @@ TEST_F(ShippedCharactersTest, TheShowPoseHoldsTheHandAtTheEvidencePicture) {
         EXPECT_NEAR(hand.y, 0.6f * rect.size.height, 25);
     }
 }
+
+TEST_F(ShippedCharactersTest, StandingBlinksAndWalkingNeverKeepsTheEyesShut) {
+    factory.loadSkeletonData("db_resource/reporter/reporter_ske.json");
+    factory.loadTextureAtlasData("db_resource/reporter/reporter_tex.json");
+    RefPtr<ArmatureDisplay> display = factory.buildArmatureDisplay("reporter");
+    Slot* eye = display->getSlot("eye");
+    ASSERT_NE(eye, nullptr);
+    display->play("steady", 0);
+    int shutFrames = 0;
+    for (int frame = 0; frame < 180 && eye->getDisplayIndex() == 0; ++frame) display->stepFrame(1.0f / 60);
+    ASSERT_EQ(eye->getDisplayIndex(), 1) << "a blink within one standing loop";
+    while (eye->getDisplayIndex() == 1 && shutFrames < 60) {
+        display->stepFrame(1.0f / 60);
+        ++shutFrames;
+    }
+    EXPECT_LT(shutFrames, 15) << "a blink is short";
+
+    // Walking off in the middle of a blink opens the eyes.
+    for (int frame = 0; frame < 180 && eye->getDisplayIndex() == 0; ++frame) display->stepFrame(1.0f / 60);
+    ASSERT_EQ(eye->getDisplayIndex(), 1);
+    display->fadeIn("walk", 0.2f, 0, 0, "");
+    EXPECT_EQ(eye->getDisplayIndex(), 0);
+}

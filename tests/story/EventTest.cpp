@@ -60,6 +60,10 @@ TEST_F(EventTest, VisitorStandsHalfItsHeightBehindThePartner) {
         typeOut(scene);
         tapNode(scene->continueButton);
         EXPECT_TRUE(visitor->leaving) << "event_deg sends it away";
+        for (int i = 0; i < 600 && visitor->getParent(); ++i) frames(1);
+        EXPECT_EQ(visitor->getParent(), nullptr) << "it walks out and removes itself";
+        EXPECT_EQ(visitor->display, nullptr);
+        scene->endScene();  // the scene's end still looks at the visitor it brought in
     }
 }
 

@@ -88,3 +88,23 @@ TEST_F(KeysTest, TalkInvestigateContinueAndMenuFollowTheirButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeysTest, KeysRestWhileAPanelCoversTheInterface) {
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[1]);  // the evidence library
+    frames(30);
+    const float start = scene->hero->profile.position.x;
+    press("d");
+    frames(20);
+    EXPECT_FLOAT_EQ(scene->hero->profile.position.x, start) << "the joystick is off the screen";
+    release("d");
+    press("escape");  // the return button stands for Escape while a panel is open
+    frames(30);
+    EXPECT_NEAR(scene->uiLayer->getPositionY(), 0, 0.5);
+    EXPECT_FALSE(scene->returnButton->isVisible());
+}
+
+}  // namespace

@@ -179,3 +179,86 @@ TEST_F(SavePanelTest, LibraryOptionEmptiesTheShownItemAndFillsTheList) {
 }
 
 }  // namespace
+
+#include "menus/MenuScene.h"
+
+namespace {
+
+TEST_F(SavePanelTest, ASlotSavedDuringPlayLoadsFromTheTitleAtTheSavedMoment) {
+    DataManager* data = startData(0);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeFile(saveDir + DataManager::getSlotFileName(2));
+    GameScene* scene = enter("scene/town/street/");
+    data->setIndependentStringValue("basic", "path", "scene/town/street/");
+    data->setIndependentValue("event", "moment", 1);
+    engine::Menu* slots = nullptr;
+    for (engine::Node* child : scene->dataLayer->getChildren())
+        if (auto* m = dynamic_cast<engine::Menu*>(child)) slots = m;
+    ASSERT_NE(slots, nullptr);
+    scene->dataCallBack(slots->getChildByTag(2));
+    // Playing on changes slot 1 only.
+    data->setIndependentValue("event", "after", 1);
+    data->writeIndependentValueToFile();
+
+    engine::Director::getInstance()->reset();
+    engine::Scene* title = MenuScene::createScene();
+    ASSERT_NE(title, nullptr);
+    engine::Director::getInstance()->runWithScene(title);
+    auto* menu = dynamic_cast<MenuScene*>(title);
+    ASSERT_NE(menu, nullptr);
+    menu->menuDataCallback(menu->dataMenu->getChildByTag(2));
+    frames(1);
+    GameScene* loaded = running();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(DataManager::curData, 2);
+    EXPECT_EQ(SceneManager::curScenePath, "scene/town/street/");
+    EXPECT_FLOAT_EQ(loaded->sceneLength, 2.5f * W()) << "the street, where the game was saved";
+    EXPECT_EQ(data->getIndependentValue("event", "moment"), 1);
+    EXPECT_EQ(data->getIndependentValue("event", "after"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TipTest, TipScriptWithoutLinesGivesControlStraightBack) {
+    data->setIndependentValue("event", "quick_tip", 1);
+    touchHero();
+    choose(1);
+    EXPECT_EQ(data->getIndependentValue("event", "quick_done"), 1);
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_TRUE(scene->talkButton->isVisible());
+    EXPECT_FALSE(scene->continueButton->isVisible());
+    EXPECT_TRUE(scene->isScheduled("hero_move"));
+}
+
+}  // namespace
+
+#include "menus/MapSelection.h"
+
+namespace {
+
+TEST_F(SavePanelTest, MapAndTitleOptionsEndTheScene) {
+    startData(0);
+    GameHero::follower = "reporter";
+    GameScene* scene = enter();
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[0]);
+    EXPECT_FALSE(scene->isScheduled("regularUpdate"));
+    frames(1);
+    EXPECT_NE(dynamic_cast<MapSelection*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+
+    scene = enter();
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[2]);  // stored 0, 1, 3, 2: the title option is third
+    EXPECT_EQ(GameHero::follower, "");
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0);
+    frames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+}  // namespace

@@ -147,7 +147,35 @@ class Checker:
             for skey, p in a["scenes"].items():
                 self.place(akey, p)
         self.partnerless()
+        self.follower_side()
         return self.errors
+
+    def follower_side(self):
+        """When an entry's partner stands there, the hero faces it from half his height away; a
+        follower built into that scene (after a rebuild) stands on the side of the scene's half the
+        hero is in. It must come out behind the hero, not between him and the partner."""
+        s = self.s
+        hero = s.characters["songshan"]["scale"] if "songshan" in s.characters else 0.4
+        by_codes = {}
+        for akey, a in s.areas.items():
+            for p in a["scenes"].values():
+                by_codes[(a["scene_code"], p.code)] = p
+        for i, e in enumerate(s.events):
+            sc = [c for c in e["conds"] if c.startswith("event_scene_code:")]
+            ar = [c for c in e["conds"] if c.startswith("basic_area:")]
+            if "g" not in e or not sc or not ar:
+                continue
+            place = by_codes.get((int(sc[0].split(":")[1]), int(ar[0].split(":")[1])))
+            if place is None:
+                self.err(f"event_list[{i}]: its conditions name no location")
+                continue
+            half = max(place.length, 1.0) / 2
+            x = e["pos"]
+            faces_left = x > half or "isFlipped" in e
+            hero_x = x - hero * 540 / 960 / 2 if faces_left else x + hero * 540 / 960 / 2
+            if faces_left == (hero_x > half):
+                self.err(f"event_list[{i}] ({e['tag']}): a follower would stand between the hero "
+                         f"and {e['g']}; move the partner (pos {x}, half the scene {half})")
 
     def partnerless(self):
         """Tips, check areas and entries without a partner have nobody in the partner's seat, and

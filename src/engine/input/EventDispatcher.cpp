@@ -43,6 +43,11 @@ EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
+void EventDispatcher::setEnabled(bool enabled) {
+    if (!enabled && enabled_ && currentTouch_) touchCancelled();
+    enabled_ = enabled;
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     assert(listener && node && "a scene-graph listener needs a listener and a node");
     assert(!listener->registered_ && "the listener is registered already");

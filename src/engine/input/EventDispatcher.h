@@ -27,8 +27,9 @@ public:
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node);
     void removeAllEventListeners();
-    /// While disabled (scene transitions) touches and keys are dropped.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// While disabled (scene transitions) touches and keys are dropped; a touch in progress is
+    /// cancelled, so its claimers let go of it.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // Input from the platform (or a test), in design coordinates.

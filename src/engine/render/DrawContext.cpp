@@ -9,15 +9,13 @@
 namespace engine {
 
 namespace {
-// Affine texturing of a quad turned in 3D bends straight lines; pieces small enough that the
-// depth barely changes across each look right. The count grows with the depth ratio.
-constexpr int kMaxGridSegments = 16;
+// Affine texturing of a quad turned in 3D bends straight lines of the picture (a floor's board
+// joints zig-zag at the triangles' diagonals). Cut into pieces, each piece's error is about its
+// size on screen times the depth change across it, over four; the grid is refined until that
+// stays under half a pixel, within a cap.
+constexpr int kMaxGridSegments = 64;
+constexpr float kMaxErrorPixels = 0.5f;
 constexpr float kMinW = 1e-4f;
-
-struct ClipPoint {
-    Vec4 clip;
-    float u, v;
-};
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
@@ -28,7 +26,50 @@ Rect intersect(const Rect& a, const Rect& b) {
 bool hasArea(const Rect& r) {
     return r.size.width > 0 && r.size.height > 0;
 }
+
+float relativeChange(float a, float b) {
+    return std::fabs(a - b) / std::min(a, b);
+}
 }  // namespace
+
+void DrawContext::chooseGrid(const Vec4* corners, int* segX, int* segY) const {
+    *segX = *segY = 1;
+    float minW = corners[0].w;
+    for (int i = 1; i < 4; ++i) minW = std::min(minW, corners[i].w);
+    if (minW <= kMinW) {
+        // Reaches behind the eye: a fine grid, whose cells there are dropped.
+        *segX = *segY = kMaxGridSegments / 2;
+        return;
+    }
+    // Depth change along each direction (corners: lower-left, lower-right, upper-right, upper-left).
+    float depthX =
+        std::max(relativeChange(corners[0].w, corners[1].w), relativeChange(corners[3].w, corners[2].w));
+    float depthY =
+        std::max(relativeChange(corners[0].w, corners[3].w), relativeChange(corners[1].w, corners[2].w));
+    if (depthX < 1e-4f && depthY < 1e-4f) return;  // square to the line of sight: affine is exact
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i].x = (corners[i].x / corners[i].w + 1) / 2 * viewport.size.width;
+        p[i].y = (1 - corners[i].y / corners[i].w) / 2 * viewport.size.height;
+    }
+    float sizeX = std::max(p[0].distance(p[1]), p[3].distance(p[2]));
+    float sizeY = std::max(p[0].distance(p[3]), p[1].distance(p[2]));
+    auto error = [&](int nx, int ny) {
+        return std::max(sizeX / nx, sizeY / ny) * (depthX / nx + depthY / ny) / 4;
+    };
+    int nx = 1, ny = 1;
+    while (error(nx, ny) > kMaxErrorPixels) {
+        bool canX = nx < kMaxGridSegments, canY = ny < kMaxGridSegments;
+        if (!canX && !canY) break;
+        if (canX && (!canY || error(nx * 2, ny) < error(nx, ny * 2))) {
+            nx *= 2;
+        } else {
+            ny *= 2;
+        }
+    }
+    *segX = nx;
+    *segY = ny;
+}
 
 bool DrawContext::project(const Mat4& model, const Vec3& local, Vec2* framePixel) const {
     Mat4 mvp = viewProjection * model;
@@ -71,19 +112,8 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
     }
     if (allNear || allFar || maxW <= kMinW) return;
 
-    // Depth may change along one side only (a floor tilted about x): each direction gets the
-    // pieces its own depth change asks for.
-    auto segmentsFor = [](float wA, float wB, float wC, float wD) {
-        float lo = std::min(wA, wB), hi = std::max(wA, wB);
-        float lo2 = std::min(wC, wD), hi2 = std::max(wC, wD);
-        if (lo <= kMinW || lo2 <= kMinW) return kMaxGridSegments;  // reaches behind the eye
-        float ratio = std::max(hi / lo, hi2 / lo2);
-        if (ratio <= 1.001f) return 1;
-        return std::min(kMaxGridSegments, std::max(2, int(std::ceil((ratio - 1) * 16))));
-    };
-    const int segX = segmentsFor(corners[0].w, corners[1].w, corners[3].w, corners[2].w);
-    const int segY = segmentsFor(corners[0].w, corners[3].w, corners[1].w, corners[2].w);
-
+    int segX = 1, segY = 1;
+    chooseGrid(corners, &segX, &segY);
     const int side = segX + 1;
     const int rows = segY + 1;
     std::vector<Vertex> vertices(size_t(side) * rows);

@@ -31,6 +31,9 @@ struct DrawContext {
     void popClip();
 
 private:
+    /// Grid pieces along x and y for a quad with these clip-space corners (lower-left,
+    /// lower-right, upper-right, upper-left).
+    void chooseGrid(const Vec4* corners, int* segX, int* segY) const;
     std::vector<Rect> clipStack_;
 };
 

@@ -488,15 +488,15 @@ def build(s):
     estate = s.areas["wine_estate"]["scenes"]
     office = s.areas["police_station"]["scenes"]["office"]
 
-    s.entry([C1, *at("police_station", 2), "event_c1_brief:0"], "c1_brief", 0.95, g="chief")
+    s.entry([C1, *at("police_station", 2), "event_c1_brief:0"], "c1_brief", 0.83, g="chief")
     s.entry([C1, *at("wine_estate", 0), "event_c1_fang:0"], "c1_fang", 1.0, g="vintner")
-    s.entry([C1, *at("wine_estate", 1), "event_c1_cellar:0"], "c1_cellar", 0.9, g="cellarman")
+    s.entry([C1, *at("wine_estate", 1), "event_c1_cellar:0"], "c1_cellar", 0.83, g="cellarman")
 
-    office.person("chief", 0.95, [[C1, "event_c1_brief:1"]])
+    office.person("chief", 0.83, [[C1, "event_c1_brief:1"]])
     # After the first case they stay at the estate for anyone who comes back.
     estate["vineyard"].person("vintner", 1.0, [[C1, "event_c1_fang:1"], ["basic_case:2"],
                                                ["basic_case:3"]])
-    estate["cellar"].person("cellarman", 0.9, [[C1, "event_c1_cellar:1"], ["basic_case:2"],
+    estate["cellar"].person("cellarman", 0.83, [[C1, "event_c1_cellar:1"], ["basic_case:2"],
                                                ["basic_case:3"]])
 
     s.talk("chief", [C1], "chief_c1")

@@ -385,11 +385,11 @@ def build(s):
     factory = s.areas["food_factory"]["scenes"]
     market = s.areas["agora"]["scenes"]["market"]
 
-    s.entry([C2, *at("police_station", 2), "event_c2_brief:0"], "c2_brief", 0.95, g="chief")
-    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 1.35, g="foreman")
+    s.entry([C2, *at("police_station", 2), "event_c2_brief:0"], "c2_brief", 0.83, g="chief")
+    s.entry([C2, *at("food_factory", 0), "event_c2_yard:0"], "c2_yard", 1.08, g="foreman")
 
-    office.person("chief", 0.95, [[C2, "event_c2_brief:1"]])
-    factory["yard"].person("foreman", 1.35, [[C2, "event_c2_yard:1"]])
+    office.person("chief", 0.83, [[C2, "event_c2_brief:1"]])
+    factory["yard"].person("foreman", 1.08, [[C2, "event_c2_yard:1"]])
     market.person("baker", 2.1, [[]])       # at her bread stall
     market.person("vendor", 0.5, [[]])      # at her vegetable stall
 

@@ -510,16 +510,16 @@ def build(s):
     old = s.areas["old_district"]["scenes"]
     plaza = s.areas["new_district"]["scenes"]["plaza"]
 
-    s.entry([C3, *at("police_station", 2), "event_c3_brief:0"], "c3_brief", 0.95, g="chief")
+    s.entry([C3, *at("police_station", 2), "event_c3_brief:0"], "c3_brief", 0.83, g="chief")
     s.entry([C3, *at("town_daily", 0), "event_c3_wen:0", "event_c1_printed:1"], "c3_wen_printed",
-            0.95, g="editor")
-    s.entry([C3, *at("town_daily", 0), "event_c3_wen:0"], "c3_wen", 0.95, g="editor")
-    s.entry([C3, *at("old_district", 1), "event_c3_lu:0"], "c3_lu", 0.75, g="teamaster")
+            0.83, g="editor")
+    s.entry([C3, *at("town_daily", 0), "event_c3_wen:0"], "c3_wen", 0.83, g="editor")
+    s.entry([C3, *at("old_district", 1), "event_c3_lu:0"], "c3_lu", 0.68, g="teamaster")
     s.entry([C3, *at("new_district", 0), "event_c3_plaza:0"], "c3_plaza", 1.1, g="architect")
 
-    office.person("chief", 0.95, [[C3, "event_c3_brief:1", "event_c3_solved:0"]])
-    newsroom.person("editor", 0.95, [[C3, "event_c3_wen:1"]])
-    old["teahouse"].person("teamaster", 0.75, [[C3, "event_c3_lu:1"]])
+    office.person("chief", 0.83, [[C3, "event_c3_brief:1", "event_c3_solved:0"]])
+    newsroom.person("editor", 0.83, [[C3, "event_c3_wen:1"]])
+    old["teahouse"].person("teamaster", 0.68, [[C3, "event_c3_lu:1"]])
     old["teahouse"].person("xiameng", 1.0, [[C3]])
     plaza.person("architect", 1.1, [[C3, "event_c3_plaza:1", "event_c3_solved:0"]])
 

@@ -112,8 +112,8 @@ h think
 def build(s):
     s.add_scripts(SCRIPTS, "content/epilogue.py")
     s.entry([C3, *at("police_station", 2), "event_c3_solved:1", "event_epilogue:0"], "epilogue",
-            0.95, g="chief")
-    s.areas["police_station"]["scenes"]["office"].person("chief", 0.95, [[C3, "event_epilogue:1"]])
+            0.83, g="chief")
+    s.areas["police_station"]["scenes"]["office"].person("chief", 0.83, [[C3, "event_epilogue:1"]])
     s.talk("chief", [C3, "event_epilogue:1"], "chief_after")
 
     # What people say about the cases they were not part of, and after the ending.

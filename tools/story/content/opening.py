@@ -81,7 +81,7 @@ h think
 def build(s):
     s.add_scripts(SCRIPTS, "content/opening.py")
     # A new game: every build of case 0 plays the opening; the chief stands by to be spoken to.
-    s.entry(["basic_case:0"], "case_0_1", 0.9, g="chief")
+    s.entry(["basic_case:0"], "case_0_1", 0.83, g="chief")
     s.tip(["basic_case:0"], "tip_now_case0", "tip_next_case0")
 
     office = s.areas["police_station"]["scenes"]["office"]

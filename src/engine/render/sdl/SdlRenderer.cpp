@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/SdlTexture.h"
+#include "engine/render/sdl/SoftwareBlitter.h"
 
 namespace engine {
 
@@ -47,9 +49,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     if (!initLibraries() || !window) return nullptr;
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         logLine("RENDER", std::string("window renderer: ") + SDL_GetError());
         return nullptr;
@@ -61,7 +65,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     : renderer_(renderer), surface_(surface), window_(window) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software_ = surface_ != nullptr || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    software_ = surface_ != nullptr ||
+                (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -117,12 +122,40 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
         SDL_FreeSurface(raw);
         if (!loaded) return nullptr;
         bleedIntoTransparent(loaded);
+        bool opaque = true;
+        for (int y = 0; y < loaded->h && opaque; ++y) {
+            const auto* row = static_cast<const uint8_t*>(loaded->pixels) + y * loaded->pitch;
+            for (int x = 0; x < loaded->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        std::vector<uint8_t> copy;
+        if (surface_) {
+            copy.resize(size_t(loaded->w) * loaded->h * 4);
+            for (int y = 0; y < loaded->h; ++y)
+                std::memcpy(&copy[size_t(y) * loaded->w * 4],
+                            static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch, size_t(loaded->w) * 4);
+        }
+        // The offscreen surface's own format lets SDL's blitter copy and stretch without
+        // converting every pixel.
+        if (surface_) {
+            SDL_Surface* native = SDL_ConvertSurfaceFormat(loaded, surface_->format->format, 0);
+            if (native) {
+                SDL_FreeSurface(loaded);
+                loaded = native;
+            }
+        }
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
         int w = loaded->w, h = loaded->h;
         SDL_FreeSurface(loaded);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        return SdlTexture::create(this, texture, w, h);
+        SdlTexture* result = SdlTexture::create(this, texture, w, h);
+        result->setOpaque(opaque);
+        result->setPixels(std::move(copy));
+        return result;
     });
 }
 
@@ -133,7 +166,9 @@ Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) 
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return SdlTexture::create(this, texture, width, height);
+    SdlTexture* result = SdlTexture::create(this, texture, width, height);
+    if (surface_) result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
+    return result;
 }
 
 SdlTexture* SdlRenderer::createBlankTexture(int width, int height) {
@@ -179,6 +214,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     trianglesDrawn_ = 0;
     if (!surface_ && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(renderer_);
 }
@@ -202,7 +238,8 @@ float longestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
 
 float longestTexelEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float w, float h) {
     auto span = [w, h](const SDL_Vertex& p, const SDL_Vertex& q) {
-        return std::max(std::fabs(p.tex_coord.x - q.tex_coord.x) * w, std::fabs(p.tex_coord.y - q.tex_coord.y) * h);
+        return std::max(std::fabs(p.tex_coord.x - q.tex_coord.x) * w,
+                        std::fabs(p.tex_coord.y - q.tex_coord.y) * h);
     };
     return std::max(span(a, b), std::max(span(b, c), span(c, a)));
 }
@@ -211,6 +248,14 @@ float longestTexelEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Verte
 
 void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW,
                                    float texH, int depth) {
+    // Pieces wholly outside the frame (the world is wider than the screen) are dropped here, so
+    // they are neither cut further nor handed to SDL.
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    if (maxX < cull_.getMinX() || minX > cull_.getMaxX() || maxY < cull_.getMinY() || minY > cull_.getMaxY())
+        return;
     if (depth >= 8 || (longestEdge(a, b, c) <= kSoftwareTriangleSpan &&
                        longestTexelEdge(a, b, c, texW, texH) <= kSoftwareTexelSpan)) {
         split_.push_back(a);
@@ -226,7 +271,7 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
 }
 
 bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
-                                   const int* indices, int indexCount) {
+                                  const int* indices, int indexCount) {
     if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
     // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
     // follow x and y alone: the blitter draws that much faster than the triangle filler.
@@ -253,12 +298,31 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
         (top ? vTop : vBottom) = v[i].v;
     }
     for (int i = 0; i < 4; ++i) {
-        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom)) return false;
+        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom))
+            return false;
     }
     if (indices) {
         // The two triangles must be the two halves of the rectangle, not one triangle twice.
         std::set<int> used(indices, indices + 6);
         if (used.size() != 4 || *used.begin() < 0 || *used.rbegin() > 3) return false;
+    }
+    if (surface_ && SoftwareBlitter::canDrawInto(surface_)) {
+        const auto* sdlTex = static_cast<SdlTexture*>(texture);
+        if (!sdlTex || !sdlTex->getPixels().empty()) {
+            SDL_RenderFlush(renderer_);  // what SDL has queued goes first
+            const SDL_Rect clip = clipped_ ? clipPixels_ : SDL_Rect{0, 0, surface_->w, surface_->h};
+            const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
+            if (!sdlTex) {
+                SoftwareBlitter::fill(surface_, clip, x0, y0, x1, y1, tint);
+            } else {
+                const float tw = float(sdlTex->getPixelsWide()), th = float(sdlTex->getPixelsHigh());
+                SoftwareBlitter::Source source{sdlTex->getPixels().data(), sdlTex->getPixelsWide(),
+                                               sdlTex->getPixelsHigh()};
+                SoftwareBlitter::blit(surface_, clip, source, uLeft * tw, vTop * th, uRight * tw,
+                                      vBottom * th, x0, y0, x1, y1, tint);
+            }
+            return true;
+        }
     }
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!sdlTexture) {
@@ -279,11 +343,16 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
     const SDL_Rect src{int(std::lround(uLeft * tw)), int(std::lround(vTop * th)),
                        int(std::lround((uRight - uLeft) * tw)), int(std::lround((vBottom - vTop) * th))};
     if (src.w <= 0 || src.h <= 0) return false;
+    // An opaque picture drawn untinted needs no blending: a plain copy or stretch.
+    const bool plain = static_cast<SdlTexture*>(texture)->isOpaque() && v[0].a == 255 && v[0].r == 255 &&
+                       v[0].g == 255 && v[0].b == 255;
+    if (plain) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(sdlTexture, v[0].r, v[0].g, v[0].b);
     SDL_SetTextureAlphaMod(sdlTexture, v[0].a);
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
+    if (plain) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -306,25 +375,50 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     const int count = indices ? indexCount : vertexCount;
     trianglesDrawn_ += count / 3;
+    if (surface_ && SoftwareBlitter::canDrawInto(surface_) &&
+        (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
+        SDL_RenderFlush(renderer_);  // what SDL has queued goes first
+        const SDL_Rect clip = clipped_ ? clipPixels_ : SDL_Rect{0, 0, surface_->w, surface_->h};
+        SoftwareBlitter::Source source;
+        if (texture) {
+            const auto* t = static_cast<SdlTexture*>(texture);
+            source = SoftwareBlitter::Source{t->getPixels().data(), t->getPixelsWide(), t->getPixelsHigh()};
+        }
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
+                      i2 = indices ? indices[t + 2] : t + 2;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
+                continue;
+            SoftwareBlitter::triangle(surface_, clip, source, vertices[i0], vertices[i1], vertices[i2]);
+        }
+        return;
+    }
     if (software_ && sdlTexture) {
         // SDL's software rasteriser loses texture coordinates on triangles that are large on
         // screen and in the texture (the picture wraps and shears), so big textured triangles
         // are cut into pieces it draws right.
         split_.clear();
+        cull_ = clipped_ ? clip_
+                         : Rect(0, 0, float(surface_ ? surface_->w : frameW_),
+                                float(surface_ ? surface_->h : frameH_));
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
-            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
+                continue;
             splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)],
                              float(texture->getPixelsWide()), float(texture->getPixelsHigh()), 0);
         }
         SDL_RenderGeometry(renderer_, sdlTexture, split_.data(), int(split_.size()), nullptr, 0);
         return;
     }
-    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices,
+                       indices ? indexCount : 0);
 }
 
 void SdlRenderer::setClipRect(const Rect* framePixels) {
+    clipped_ = framePixels != nullptr;
+    if (framePixels) clip_ = *framePixels;
     if (!framePixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -337,6 +431,7 @@ void SdlRenderer::setClipRect(const Rect* framePixels) {
         // SDL reads an empty clip rectangle as "no clipping"; clip everything away instead.
         r = SDL_Rect{-2, -2, 1, 1};
     }
+    clipPixels_ = r;
     SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -2,7 +2,10 @@
 // screen-space triangles through SDL_RenderGeometry. Two targets share it: a window (frames are
 // drawn into an offscreen texture and copied to the window on present, so the last frame can
 // always be read back) and a software surface for headless runs, whose screenshots are the real
-// pixels the renderer drew.
+// pixels the renderer drew. On that surface the triangles and rectangles are filled by our own
+// SoftwareBlitter (SDL 2.26's software rasteriser warps and can crash on large textured triangles,
+// and takes a slow path for tinted, scaled blits); clears and read-back stay with SDL. A window
+// without a GPU keeps SDL's rasteriser, with big triangles cut into pieces it draws right.
 #pragma once
 
 #include <SDL.h>
@@ -71,14 +74,14 @@ private:
     /// triangles are anything else.
     bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                          const int* indices, int indexCount);
-    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW, float texH,
-                          int depth);
+    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW,
+                          float texH, int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;    // offscreen target, owned
-    SDL_Window* window_;      // not owned
+    SDL_Surface* surface_;          // offscreen target, owned
+    SDL_Window* window_;            // not owned
     SDL_Texture* frame_ = nullptr;  // window frames are drawn here
     int frameW_ = 0, frameH_ = 0;
     bool drewFrame_ = false;
@@ -88,6 +91,10 @@ private:
     FontCache fonts_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
+    Rect clip_;                        // the clip rectangle in frame pixels, while clipped_
+    SDL_Rect clipPixels_{0, 0, 0, 0};  // the whole pixels of it
+    bool clipped_ = false;
+    Rect cull_;  // what pieces must touch to be drawn
     std::unordered_set<SdlTexture*> liveTextures_;
 };
 

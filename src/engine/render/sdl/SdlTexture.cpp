@@ -1,6 +1,8 @@
 // SDL texture wrapper.
 #include "engine/render/sdl/SdlTexture.h"
 
+#include <algorithm>
+
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -19,6 +21,17 @@ SdlTexture::SdlTexture(SdlRenderer* owner, SDL_Texture* texture, int width, int 
 SdlTexture::~SdlTexture() {
     if (owner_) owner_->unregisterTexture(this);
     if (texture_) SDL_DestroyTexture(texture_);
+}
+
+void SdlTexture::update(const SDL_Rect& rect, const uint8_t* rgba, int pitch) {
+    if (texture_) SDL_UpdateTexture(texture_, &rect, rgba, pitch);
+    if (pixels_.empty()) return;
+    const int w = getPixelsWide();
+    for (int y = 0; y < rect.h; ++y) {
+        if (rect.y + y < 0 || rect.y + y >= getPixelsHigh()) continue;
+        std::copy(rgba + size_t(y) * pitch, rgba + size_t(y) * pitch + size_t(rect.w) * 4,
+                  pixels_.begin() + (size_t(rect.y + y) * w + rect.x) * 4);
+    }
 }
 
 void SdlTexture::detach() {

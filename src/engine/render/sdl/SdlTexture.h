@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -18,6 +20,15 @@ public:
     ~SdlTexture() override;
 
     SDL_Texture* getSdlTexture() const { return texture_; }
+    /// Every pixel fully opaque (pictures without transparency draw without blending).
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    /// Replaces a rectangle of texels (RGBA8 rows of `pitch` bytes) on both sides.
+    void update(const SDL_Rect& rect, const uint8_t* rgba, int pitch);
+    /// A copy of the texels (RGBA8, rows top first) kept for the offscreen blitter; empty when
+    /// the renderer draws with the GPU.
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    void setPixels(std::vector<uint8_t> rgba) { pixels_ = std::move(rgba); }
     /// Called by the renderer before it destroys the SDL renderer.
     void detach();
 
@@ -25,6 +36,8 @@ private:
     SdlTexture(SdlRenderer* owner, SDL_Texture* texture, int width, int height);
     SdlRenderer* owner_;
     SDL_Texture* texture_;
+    bool opaque_ = false;
+    std::vector<uint8_t> pixels_;
 };
 
 }  // namespace engine

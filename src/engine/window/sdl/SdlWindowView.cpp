@@ -1,9 +1,12 @@
 // SDL window view and its event translation.
 #include "engine/window/sdl/SdlWindowView.h"
 
+#include <SDL_image.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/window/InputRelay.h"
+#include "engine/window/sdl/SdlControllerKeys.h"
 #include "engine/window/sdl/SdlKeyNames.h"
 
 namespace engine {
@@ -38,6 +41,16 @@ SdlWindowView* SdlWindowView::create(const std::string& name, int width, int hei
         return nullptr;
     }
     view->refreshFrameSize();
+    // A controller is optional: without the subsystem the keyboard and mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        view->controllerKeys_ = std::make_unique<SdlControllerKeys>([](const std::string& key, bool down) {
+            if (down)
+                InputRelay::keyDown(key);
+            else
+                InputRelay::keyUp(key);
+        });
+        view->controllerKeys_->openAttached();
+    }
     view->autorelease();
     return view;
 }
@@ -49,11 +62,14 @@ View* createWindowView(const std::string& name, int width, int height) {
 SdlWindowView::SdlWindowView(const std::string& name, SDL_Window* window) : View(name), window_(window) {}
 
 SdlWindowView::~SdlWindowView() {
+    controllerKeys_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
-Renderer* SdlWindowView::getRenderer() { return renderer_.get(); }
+Renderer* SdlWindowView::getRenderer() {
+    return renderer_.get();
+}
 
 void SdlWindowView::refreshFrameSize() {
     int w = 0, h = 0;
@@ -77,20 +93,32 @@ bool SdlWindowView::pollEvents() {
 }
 
 void SdlWindowView::handleEvent(const SDL_Event& event) {
+    if (controllerKeys_ && controllerKeys_->handle(event)) return;
     switch (event.type) {
-        case SDL_QUIT: closed_ = true; break;
+        case SDL_QUIT:
+            closed_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: refreshFrameSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    refreshFrameSize();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: background_ = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    background_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: background_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    background_ = false;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -117,7 +145,8 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
-            const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+            const bool altEnter =
+                (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
             if (key == SDLK_F11 || altEnter) {
                 if (!event.key.repeat) toggleFullScreen();
                 break;  // the window's own keys do not reach the game
@@ -127,17 +156,30 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
         }
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)))
+            if (key == SDLK_F11 ||
+                ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)))
                 break;
             InputRelay::keyUp(SdlKeyNames::nameOf(key));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlWindowView::present() {
     if (renderer_) renderer_->present();
+}
+
+bool SdlWindowView::setIcon(const std::string& fullPath) {
+    SDL_Surface* icon = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
+    if (!icon) {
+        logOnce("ASSET", "cannot read the window icon " + fullPath);
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool SdlWindowView::isFullScreen() const {

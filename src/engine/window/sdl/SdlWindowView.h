@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class SdlControllerKeys;
 class SdlRenderer;
 
 class SdlWindowView : public View {
@@ -26,6 +27,8 @@ public:
     bool isInBackground() const override { return background_; }
     bool isHeadless() const override { return false; }
 
+    /// The picture the desktop shows for the window; false (reported) when it cannot be read.
+    bool setIcon(const std::string& fullPath);
     void toggleFullScreen();
     bool isFullScreen() const;
     SDL_Window* getSdlWindow() const { return window_; }
@@ -43,6 +46,7 @@ private:
     bool background_ = false;
     bool touching_ = false;
     Vec2 lastTouch_;
+    std::unique_ptr<SdlControllerKeys> controllerKeys_;
 };
 
 }  // namespace engine
