@@ -212,6 +212,7 @@ bool SdlRenderer::ensureFrameTarget() {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     trianglesDrawn_ = 0;
+    if (discardPixels_) return;
     if (!surface_ && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
@@ -359,6 +360,10 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
+    if (discardPixels_) {
+        trianglesDrawn_ += (indices ? indexCount : vertexCount) / 3;
+        return;
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
@@ -436,6 +441,7 @@ void SdlRenderer::setClipRect(const Rect* framePixels) {
 }
 
 void SdlRenderer::endFrame() {
+    if (discardPixels_) return;  // the last frame with pixels stays the one to read
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (surface_) SDL_RenderFlush(renderer_);
     drewFrame_ = true;
