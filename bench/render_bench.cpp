@@ -38,12 +38,14 @@ Texture* makeTexture(Renderer* renderer, int size, uint8_t r, uint8_t g, uint8_t
 Scene* buildScene(Renderer* renderer, int sprites, int labels) {
     Random::getInstance().seed(2026);
     Scene* scene = Scene::create();
-    Texture* textures[] = {makeTexture(renderer, 64, 255, 210, 120), makeTexture(renderer, 128, 120, 160, 255),
-                           makeTexture(renderer, 32, 200, 80, 80)};
+    Texture* textures[] = {makeTexture(renderer, 64, 255, 210, 120),
+                           makeTexture(renderer, 128, 120, 160, 255), makeTexture(renderer, 32, 200, 80, 80)};
     for (int i = 0; i < sprites; ++i) {
         Texture* t = textures[i % 3];
-        Sprite* s = Sprite::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
-        s->setPosition(float(Random::getInstance().nextInt(0, 960)), float(Random::getInstance().nextInt(0, 540)));
+        Sprite* s =
+            Sprite::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
+        s->setPosition(float(Random::getInstance().nextInt(0, 960)),
+                       float(Random::getInstance().nextInt(0, 540)));
         s->setFlippedX(i % 2 == 0);
         s->setOpacity(uint8_t(Random::getInstance().nextInt(120, 255)));
         scene->addChild(s);
@@ -126,8 +128,12 @@ void BM_DrawBackdrop(benchmark::State& state) {
     AutoreleasePool::getInstance().drain();
 }
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+double maximum(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
 
 }  // namespace
 
@@ -174,7 +180,21 @@ void BM_DrawTranslucentLayer(benchmark::State& state) {
     AutoreleasePool::getInstance().drain();
 }
 
-BENCHMARK(BM_DrawTranslucentLayer)->Args({540, 255})->Args({540, 160})->Args({720, 255})->Args({720, 160})->ArgNames({"size", "opacity"})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DrawBackdrop)->Arg(255)->Arg(160)->ArgNames({"opacity"})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawTranslucentLayer)
+    ->Args({540, 255})
+    ->Args({540, 160})
+    ->Args({720, 255})
+    ->Args({720, 160})
+    ->ArgNames({"size", "opacity"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawBackdrop)
+    ->Arg(255)
+    ->Arg(160)
+    ->ArgNames({"opacity"})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,11 @@
 // duskfall's entry point: the command line, the platform backends (window or headless, sound or
 // silence), the game's application object, the frame loop and the automation around it.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
     GameApplication app;
     app.initSurfaceAttributes();
     engine::Director* director = engine::Director::getInstance();
-    engine::View* view = options.headless ? engine::createHeadlessView(options.width, options.height)
-                                          : engine::createWindowView("duskfall", options.width, options.height);
+    engine::View* view = options.headless
+                             ? engine::createHeadlessView(options.width, options.height)
+                             : engine::createWindowView("duskfall", options.width, options.height);
     if (!view || !view->getRenderer()) {
         std::fprintf(stderr, "duskfall: cannot open %s (for runs without a display use --headless)\n",
                      options.headless ? "an offscreen surface" : "a window");
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::InputRecorder> recorder;
         if (!options.record.empty()) {
             recorder = std::make_unique<engine::InputRecorder>(
-                options.record, [&loop] { return loop.getFramesRun(); }, engine::Random::getInstance().getSeed());
+                options.record, [&loop] { return loop.getFramesRun(); },
+                engine::Random::getInstance().getSeed());
             if (!recorder->isOpen()) status = 1;
         }
 
@@ -135,7 +137,8 @@ int main(int argc, char** argv) {
                 loop.setFrameLimit(options.frames);
             else if (options.headless)
                 loop.setFrameLimit(options.replay.empty() ? 1 : long(runner.getLastFrame()) + 1);
-            if (!runner.isEmpty()) loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
+            if (!runner.isEmpty())
+                loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
             loop.run();
             if (runner.hasFailed()) status = 1;
 
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
                 if (loop.getFramesRun() == 0) director->drawScene();
                 if (!director->getRenderer()->saveScreenshot(options.screenshot)) status = 1;
             }
-            if (!options.dump.empty() && !engine::StateDump::write(options.dump, loop.getFramesRun())) status = 1;
+            if (!options.dump.empty() && !engine::StateDump::write(options.dump, loop.getFramesRun()))
+                status = 1;
         }
     }
 

@@ -30,7 +30,8 @@ bool parseSize(const std::string& text, int* w, int* h) {
 }  // namespace
 
 std::string CommandLine::usage() {
-    return "usage: duskfall [--assets DIR] [--save-dir DIR] [--headless] [--frames N] [--size WxH] [--seed N]\n"
+    return "usage: duskfall [--assets DIR] [--save-dir DIR] [--headless] [--frames N] [--size WxH] [--seed "
+           "N]\n"
            "                [--replay FILE] [--record FILE] [--screenshot FILE] [--dump FILE|-]\n"
            "                [--language en|zh] [--help]\n"
            "  --assets DIR       the game data (default: assets/ here or beside the program)\n"

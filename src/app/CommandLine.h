@@ -6,15 +6,15 @@
 #include <vector>
 
 struct CommandLine {
-    std::string assets;      // "" = look for the assets beside the program
-    std::string saveDir;     // "" = the platform's data directory
+    std::string assets;   // "" = look for the assets beside the program
+    std::string saveDir;  // "" = the platform's data directory
     bool headless = false;
-    long frames = -1;        // -1 = no limit (headless: the replay's length, else one frame)
+    long frames = -1;  // -1 = no limit (headless: the replay's length, else one frame)
     int width = 960, height = 540;
     bool seedGiven = false;
     uint32_t seed = 0;
     std::string replay, record, screenshot, dump;
-    int language = -1;       // -1 keep, 0 English, 1 Simplified Chinese
+    int language = -1;  // -1 keep, 0 English, 1 Simplified Chinese
     bool help = false;
 
     /// Accepts "--name value" and "--name=value". False with a reason in `error`.

@@ -41,7 +41,9 @@ struct Backend {
     std::function<std::unique_ptr<Audio>()> make;
 };
 
-void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
+void PrintTo(const Backend& backend, std::ostream* os) {
+    *os << backend.name;
+}
 
 class AudioTest : public HeadlessTest, public ::testing::WithParamInterface<Backend> {};
 
@@ -78,10 +80,11 @@ TEST_P(AudioTest, PlayStopAndFailedLoads) {
     EXPECT_EQ(audio->getCurrentMusic(), "music/c.mp3") << "a new track replaces the old";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AudioTest,
-                         ::testing::Values(Backend{"headless", [] { return std::make_unique<HeadlessAudio>(); }},
-                                           Backend{"mixer", [] { return std::make_unique<SdlAudio>(); }}),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Backends, AudioTest,
+    ::testing::Values(Backend{"headless", [] { return std::make_unique<HeadlessAudio>(); }},
+                      Backend{"mixer", [] { return std::make_unique<SdlAudio>(); }}),
+    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
 TEST(HeadlessAudio, RecordsWhatTheGameAskedFor) {
     HeadlessAudio audio;

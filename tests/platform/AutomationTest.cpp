@@ -36,7 +36,8 @@ public:
         listener->onTouchBegan = [b](Touch* t, Event*) {
             if (!b->enabled_ || !b->isVisibleInTree()) return false;
             Vec2 p = b->convertToNodeSpace(t->getLocation());
-            if (!Rect(0, 0, b->getContentSize().width, b->getContentSize().height).containsPoint(p)) return false;
+            if (!Rect(0, 0, b->getContentSize().width, b->getContentSize().height).containsPoint(p))
+                return false;
             b->note("began", t->getLocation());
             return true;
         };
@@ -98,7 +99,8 @@ protected:
 };
 
 TEST_F(AutomationTest, OnlyControlsAPlayerCanSeeAreListed) {
-    std::vector<ControlInfo> controls = ControlFinder::visibleControls(director()->getRunningScene(), Size(960, 540));
+    std::vector<ControlInfo> controls =
+        ControlFinder::visibleControls(director()->getRunningScene(), Size(960, 540));
     std::vector<std::string> titles;
     for (const auto& c : controls) titles.push_back(c.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Start", "Load", "继续", "进入\n侦查"}));
@@ -111,8 +113,8 @@ TEST_F(AutomationTest, TapTextTouchesTheCentreOfTheEnabledControl) {
                          {0, ReplayAction::Kind::TAP_TEXT, Vec2(), "继续", true, 2}},
                         "r.txt");
     ASSERT_TRUE(runner.applyFrame(0)) << runner.getFailure();
-    EXPECT_EQ(log_, (std::vector<std::string>{"Start began 480 330", "Start ended 480 330", "继续 began 760 75",
-                                              "继续 ended 760 75"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"Start began 480 330", "Start ended 480 330",
+                                              "继续 began 760 75", "继续 ended 760 75"}));
     EXPECT_TRUE(runner.isFinished());
 }
 
@@ -186,7 +188,8 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {
     const std::string path = writablePath() + "run.txt";
     unsigned int frame = 3;
     {
-        InputRecorder recorder(path, [&] { return frame; }, 31337);
+        InputRecorder recorder(
+            path, [&] { return frame; }, 31337);
         ASSERT_TRUE(recorder.isOpen());
         InputRelay::touchDown(Vec2(401.25f, 310.5f));
         frame = 4;
@@ -229,7 +232,8 @@ TEST_F(AutomationTest, ScreenshotAndDumpActionsWriteTheirFiles) {
     ASSERT_TRUE(runner.applyFrame(1)) << runner.getFailure();
     EXPECT_TRUE(std::ifstream(shot).good());
     EXPECT_TRUE(std::ifstream(state).good());
-    ReplayRunner bad({{1, ReplayAction::Kind::SCREENSHOT, Vec2(), "/nonexistent/dir/x.png", true, 7}}, "r.txt");
+    ReplayRunner bad({{1, ReplayAction::Kind::SCREENSHOT, Vec2(), "/nonexistent/dir/x.png", true, 7}},
+                     "r.txt");
     bool quiet = setLogQuiet(true);
     EXPECT_FALSE(bad.applyFrame(1));
     setLogQuiet(quiet);

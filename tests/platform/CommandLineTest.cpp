@@ -8,10 +8,11 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(CommandLine::parse({"--assets", "a", "--save-dir=s", "--headless", "--frames", "120", "--size",
-                                    "1280x720", "--seed", "4294967295", "--replay", "r.txt", "--record", "o.txt",
-                                    "--screenshot", "x.png", "--dump", "-", "--language", "zh"},
-                                   &c, &error))
+    ASSERT_TRUE(CommandLine::parse(
+        {"--assets",     "a",      "--save-dir=s", "--headless", "--frames",   "120",      "--size",
+         "1280x720",     "--seed", "4294967295",   "--replay",   "r.txt",      "--record", "o.txt",
+         "--screenshot", "x.png",  "--dump",       "-",          "--language", "zh"},
+        &c, &error))
         << error;
     EXPECT_EQ(c.assets, "a");
     EXPECT_EQ(c.saveDir, "s");
@@ -46,10 +47,14 @@ TEST(CommandLine, DefaultsWithoutOptions) {
 
 TEST(CommandLine, RefusesWrongOptions) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--bogus"},          {"game.sav"},           {"--frames"},         {"--frames", "-3"},
-        {"--frames", "1.5"},  {"--size", "960"},      {"--size", "0x540"},  {"--size", "99999x10"},
-        {"--size", "axb"},    {"--seed", "4294967296"}, {"--seed", "-1"},   {"--language", "fr"},
-        {"--headless=yes"},   {"--assets="},          {"--dump"},
+        {"--bogus"},         {"game.sav"},
+        {"--frames"},        {"--frames", "-3"},
+        {"--frames", "1.5"}, {"--size", "960"},
+        {"--size", "0x540"}, {"--size", "99999x10"},
+        {"--size", "axb"},   {"--seed", "4294967296"},
+        {"--seed", "-1"},    {"--language", "fr"},
+        {"--headless=yes"},  {"--assets="},
+        {"--dump"},
     };
     for (const auto& args : wrong) {
         CommandLine c;

@@ -21,8 +21,11 @@ TEST(FrameLoopSteps, RealTimeBecomesWholeSixtiethsWithBoundedCatchUp) {
         double carried, elapsed;
         int steps;
     } cases[] = {
-        {0, 1.0 / 60, 1},          {0, 1.0 / 144, 0},   {0.5 / 60, 0.6 / 60, 1},
-        {0, 3.2 / 60, 3},          {0, 1.0, FrameLoop::kMaxCatchUpSteps},
+        {0, 1.0 / 60, 1},
+        {0, 1.0 / 144, 0},
+        {0.5 / 60, 0.6 / 60, 1},
+        {0, 3.2 / 60, 3},
+        {0, 1.0, FrameLoop::kMaxCatchUpSteps},
         {0, -1, 0},  // a clock going backwards steps nothing
     };
     for (const auto& c : cases) {

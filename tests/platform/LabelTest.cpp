@@ -39,7 +39,9 @@ protected:
     static float rightEdge(Sprite* letter) {
         return letter->getPositionX() + letter->getContentSize().width / 2;
     }
-    static float leftEdge(Sprite* letter) { return letter->getPositionX() - letter->getContentSize().width / 2; }
+    static float leftEdge(Sprite* letter) {
+        return letter->getPositionX() - letter->getContentSize().width / 2;
+    }
 };
 
 TEST_F(LabelTest, OneLetterPerCodePointAndNoneForLineBreaks) {
@@ -141,8 +143,8 @@ TEST_F(LabelTest, AlignmentInsideFixedDimensions) {
             EXPECT_LT(low, 20);
         }
     }
-    Label* centred = Label::createWithTTF("Du", kFont, 30, Size(400, 200), TextHAlignment::CENTER,
-                                          TextVAlignment::CENTER);
+    Label* centred =
+        Label::createWithTTF("Du", kFont, 30, Size(400, 200), TextHAlignment::CENTER, TextVAlignment::CENTER);
     float mid = (leftEdge(centred->getLetter(0)) + rightEdge(centred->getLetter(1))) / 2;
     EXPECT_NEAR(mid, 200, 4);
     EXPECT_NEAR(centred->getLetter(0)->getPositionY(), 100, 12);
@@ -156,7 +158,8 @@ TEST_F(LabelTest, GlyphsAreRasterisedAtTheContentScale) {
     Sprite* b = crisp->getLetter(0);
     EXPECT_NEAR(b->getTextureRect().size.height / a->getTextureRect().size.height, 2048.0f / 960, 0.25);
     // The same size in points: the factor changes only the resolution.
-    EXPECT_NEAR(crisp->getContentSize().width, normal->getContentSize().width, normal->getContentSize().width * 0.06);
+    EXPECT_NEAR(crisp->getContentSize().width, normal->getContentSize().width,
+                normal->getContentSize().width * 0.06);
     EXPECT_NEAR(b->getContentSize().height, a->getContentSize().height, 2);
 }
 

@@ -1,17 +1,15 @@
 // The duskfall program as a tester runs it: headless with screenshots, dumps, replays, the
 // language option and the exit statuses for mistakes.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "data/TempDir.h"
 #include "engine/files/FileUtils.h"
@@ -24,8 +22,8 @@ struct Result {
 };
 
 Result run(const std::string& args, const std::string& prefix = "") {
-    std::string command = prefix + std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " + DUSKFALL_SOURCE_DIR +
-                          "/assets " + args + " 2>&1";
+    std::string command = prefix + std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " +
+                          DUSKFALL_SOURCE_DIR + "/assets " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -73,10 +71,12 @@ TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
 // seed, so a bug report's file reproduces the run headless.
 TEST(Program, RecordedRunReplaysToTheSameState) {
     TempDir first, second;
-    first.put("input.txt", "5 tap 480 300\n20 down 100 100\n25 move 300 120\n30 up 300 120\n40 key escape down\n"
-                           "41 key escape up\n");
-    Result a = run("--headless --frames 90 --seed 4242 --save-dir " + first.path() + " --replay " +
-                   (first / "input.txt") + " --record " + (first / "rec.txt") + " --dump " + (first / "a.json"));
+    first.put("input.txt",
+              "5 tap 480 300\n20 down 100 100\n25 move 300 120\n30 up 300 120\n40 key escape down\n"
+              "41 key escape up\n");
+    Result a =
+        run("--headless --frames 90 --seed 4242 --save-dir " + first.path() + " --replay " +
+            (first / "input.txt") + " --record " + (first / "rec.txt") + " --dump " + (first / "a.json"));
     ASSERT_EQ(a.status, 0) << a.out;
     const std::string recording = first.read("rec.txt");
     EXPECT_NE(recording.find("# seed 4242\n"), std::string::npos) << recording;
@@ -92,9 +92,12 @@ TEST(Program, RecordedRunReplaysToTheSameState) {
 TEST(Program, WindowedRunUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    Result r = run("--frames 20 --size 1280x720 --save-dir " + dir.path() + " --screenshot " + (dir / "w.png") +
-                       " --dump " + (dir / "w.json"),
-                   "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' ");
+    Result r =
+        run("--frames 20 --size 1280x720 --save-dir " + dir.path() + " --screenshot " + (dir / "w.png") +
+                " --dump " + (dir / "w.json"),
+            // The X and D-Bus client libraries keep allocations to the end; a leak check
+            // of a sanitizer build would count them as the game's.
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1600x900x24' ");
     ASSERT_EQ(r.status, 0) << r.out;
     SDL_Surface* shot = IMG_Load((dir / "w.png").c_str());
     ASSERT_NE(shot, nullptr);

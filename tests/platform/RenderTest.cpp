@@ -1,8 +1,7 @@
 // The visual check scene: real pixels from the offscreen software renderer, checked at known
 // places with a tolerance for anti-aliasing rather than against a golden image.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +22,8 @@ namespace {
 const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kWhite(255, 255, 255, 255), kBlack(0, 0, 0, 255);
 
 /// A texture whose left half is `left` and right half `right` (or top/bottom when `vertical`).
-Texture* twoColourTexture(Renderer* renderer, int w, int h, Color4B first, Color4B second, bool vertical = false) {
+Texture* twoColourTexture(Renderer* renderer, int w, int h, Color4B first, Color4B second,
+                          bool vertical = false) {
     std::vector<uint8_t> pixels(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -87,7 +87,8 @@ TEST_F(RenderTest, LargePicturesKeepTheirTextureCoordinates) {
             p[2] = 0;
             p[3] = 255;
         }
-    Sprite* picture = Sprite::createWithTexture(renderer()->createTexture(pixels.data(), w, h), Rect(0, 0, 1280, 720));
+    Sprite* picture =
+        Sprite::createWithTexture(renderer()->createTexture(pixels.data(), w, h), Rect(0, 0, 1280, 720));
     picture->setScale(0.75f);
     picture->setPosition(480, 270);
     Scene* scene = Scene::create();

@@ -20,7 +20,7 @@ TEST(ViewLetterBox, OneUniformScaleCentredWithEmptyBars) {
         {960, 540, 1, Rect(0, 0, 960, 540)},
         {1920, 1080, 2, Rect(0, 0, 1920, 1080)},
         {1280, 1024, 1280.0f / 960, Rect(0, 152, 1280, 720)},  // taller: bars above and below
-        {2560, 1080, 2, Rect(320, 0, 1920, 1080)},              // wider: bars left and right
+        {2560, 1080, 2, Rect(320, 0, 1920, 1080)},             // wider: bars left and right
         {480, 320, 0.5f, Rect(0, 25, 480, 270)},
     };
     for (const auto& c : cases) {
@@ -63,7 +63,8 @@ TEST(ContentScaleFactor, ByFrameHeightBandStrictlyAbove) {
         {240, 0.5f},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(GameApplication::contentScaleForFrameHeight(c.frameHeight), c.factor) << c.frameHeight;
+        EXPECT_FLOAT_EQ(GameApplication::contentScaleForFrameHeight(c.frameHeight), c.factor)
+            << c.frameHeight;
 }
 
 }  // namespace

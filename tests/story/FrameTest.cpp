@@ -273,7 +273,15 @@ TEST_F(FrameTest, InvestigationSendsHeroAndFollowerToTheFirstAreaTouched) {
     EXPECT_TRUE(scene->hero->walkingToRange);
     EXPECT_TRUE(scene->follower->engaged);
     EXPECT_TRUE(scene->follower->unsettled);
+    const float followerStart = scene->follower->profile.position.x;
     for (int i = 0; i < 600 && !scene->textLayer->isVisible(); ++i) frames(1);
+    frames(120);
+    // The follower walked along and stands a quarter of its height behind the hero.
+    EXPECT_NE(scene->follower->profile.position.x, followerStart);
+    const float behind = scene->hero->facingLeft
+                             ? scene->follower->profile.position.x - scene->hero->profile.position.x
+                             : scene->hero->profile.position.x - scene->follower->profile.position.x;
+    EXPECT_NEAR(behind, scene->follower->height / 4, 4.01);
     ASSERT_TRUE(scene->textLayer->isVisible()) << "the area's text plays on arrival";
     EXPECT_EQ(scene->textBox->contentLabel->getString(), "A dusty desk.");
     EXPECT_GE(scene->hero->profile.position.x, 0.1f * W());

@@ -233,3 +233,32 @@ TEST_F(TipTest, TipScriptWithoutLinesGivesControlStraightBack) {
 }
 
 }  // namespace
+
+#include "menus/MapSelection.h"
+
+namespace {
+
+TEST_F(SavePanelTest, MapAndTitleOptionsEndTheScene) {
+    startData(0);
+    GameHero::follower = "reporter";
+    GameScene* scene = enter();
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[0]);
+    EXPECT_FALSE(scene->isScheduled("regularUpdate"));
+    frames(1);
+    EXPECT_NE(dynamic_cast<MapSelection*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+
+    scene = enter();
+    frames(1);
+    tapNode(scene->menuToggle);
+    frames(30);
+    tapNode(scene->selectButtons[2]);  // stored 0, 1, 3, 2: the title option is third
+    EXPECT_EQ(GameHero::follower, "");
+    EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 0);
+    frames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+}  // namespace

@@ -112,7 +112,8 @@ inline ::testing::AssertionResult colorNear(const engine::Color4B& actual, const
     auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
         return ::testing::AssertionFailure()
-               << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
-               << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ") +/- " << tolerance;
+               << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+               << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
+               << ") +/- " << tolerance;
     return ::testing::AssertionSuccess();
 }

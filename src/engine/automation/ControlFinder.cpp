@@ -39,7 +39,8 @@ std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& 
     return controls;
 }
 
-bool ControlFinder::findByTitle(Node* root, const Size& screen, const std::string& title, ControlInfo* found) {
+bool ControlFinder::findByTitle(Node* root, const Size& screen, const std::string& title,
+                                ControlInfo* found) {
     std::vector<ControlInfo> controls = visibleControls(root, screen);
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         if (it->enabled && titleMatches(it->title, title)) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame, uint32_t seed)
+InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame,
+                             uint32_t seed)
     : out_(path, std::ios::trunc), currentFrame_(std::move(currentFrame)) {
     if (!out_) {
         logLine("AUTOMATION", "cannot write the recording " + path);
@@ -17,16 +18,24 @@ InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int
     InputRelay::setObserver([this](const InputEvent& e) { record(e); });
 }
 
-InputRecorder::~InputRecorder() { InputRelay::setObserver(nullptr); }
+InputRecorder::~InputRecorder() {
+    InputRelay::setObserver(nullptr);
+}
 
 void InputRecorder::record(const InputEvent& event) {
     if (!out_) return;
     ReplayAction action;
     action.frame = currentFrame_ ? currentFrame_() : 0;
     switch (event.kind) {
-        case InputEvent::Kind::TOUCH_DOWN: action.kind = ReplayAction::Kind::DOWN; break;
-        case InputEvent::Kind::TOUCH_MOVE: action.kind = ReplayAction::Kind::MOVE; break;
-        case InputEvent::Kind::TOUCH_UP: action.kind = ReplayAction::Kind::UP; break;
+        case InputEvent::Kind::TOUCH_DOWN:
+            action.kind = ReplayAction::Kind::DOWN;
+            break;
+        case InputEvent::Kind::TOUCH_MOVE:
+            action.kind = ReplayAction::Kind::MOVE;
+            break;
+        case InputEvent::Kind::TOUCH_UP:
+            action.kind = ReplayAction::Kind::UP;
+            break;
         case InputEvent::Kind::KEY_DOWN:
         case InputEvent::Kind::KEY_UP:
             action.kind = ReplayAction::Kind::KEY;

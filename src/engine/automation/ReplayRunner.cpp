@@ -30,9 +30,15 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
             InputRelay::touchDown(action.point);
             InputRelay::touchUp(action.point);
             return true;
-        case ReplayAction::Kind::DOWN: InputRelay::touchDown(action.point); return true;
-        case ReplayAction::Kind::MOVE: InputRelay::touchMove(action.point); return true;
-        case ReplayAction::Kind::UP: InputRelay::touchUp(action.point); return true;
+        case ReplayAction::Kind::DOWN:
+            InputRelay::touchDown(action.point);
+            return true;
+        case ReplayAction::Kind::MOVE:
+            InputRelay::touchMove(action.point);
+            return true;
+        case ReplayAction::Kind::UP:
+            InputRelay::touchUp(action.point);
+            return true;
         case ReplayAction::Kind::KEY:
             if (action.keyDown)
                 InputRelay::keyDown(action.text);
@@ -41,8 +47,8 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
             return true;
         case ReplayAction::Kind::TAP_TEXT: {
             ControlInfo control;
-            if (!ControlFinder::findByTitle(director->getRunningScene(), director->getVisibleSize(), action.text,
-                                            &control)) {
+            if (!ControlFinder::findByTitle(director->getRunningScene(), director->getVisibleSize(),
+                                            action.text, &control)) {
                 failure_ = where() + "no visible, enabled control titled \"" + action.text + "\" at frame " +
                            std::to_string(frame);
                 logLine("REPLAY", failure_);

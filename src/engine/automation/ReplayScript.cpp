@@ -18,10 +18,14 @@ struct KindName {
 };
 
 const KindName kKinds[] = {
-    {ReplayAction::Kind::TAP, "tap"},           {ReplayAction::Kind::DOWN, "down"},
-    {ReplayAction::Kind::MOVE, "move"},         {ReplayAction::Kind::UP, "up"},
-    {ReplayAction::Kind::KEY, "key"},           {ReplayAction::Kind::TAP_TEXT, "tap-text"},
-    {ReplayAction::Kind::SCREENSHOT, "screenshot"}, {ReplayAction::Kind::DUMP, "dump"},
+    {ReplayAction::Kind::TAP, "tap"},
+    {ReplayAction::Kind::DOWN, "down"},
+    {ReplayAction::Kind::MOVE, "move"},
+    {ReplayAction::Kind::UP, "up"},
+    {ReplayAction::Kind::KEY, "key"},
+    {ReplayAction::Kind::TAP_TEXT, "tap-text"},
+    {ReplayAction::Kind::SCREENSHOT, "screenshot"},
+    {ReplayAction::Kind::DUMP, "dump"},
 };
 
 std::string trim(const std::string& s) {
@@ -75,10 +79,13 @@ const char* ReplayScript::nameOf(ReplayAction::Kind kind) {
     return "?";
 }
 
-std::string ReplayScript::formatSeed(uint32_t seed) { return "# seed " + std::to_string(seed); }
+std::string ReplayScript::formatSeed(uint32_t seed) {
+    return "# seed " + std::to_string(seed);
+}
 
-bool ReplayScript::parse(const std::string& text, const std::string& fileName, std::vector<ReplayAction>* actions,
-                         std::string* error, uint32_t* seed, bool* hasSeed) {
+bool ReplayScript::parse(const std::string& text, const std::string& fileName,
+                         std::vector<ReplayAction>* actions, std::string* error, uint32_t* seed,
+                         bool* hasSeed) {
     actions->clear();
     if (hasSeed) *hasSeed = false;
     std::istringstream in(text);
@@ -110,9 +117,11 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName, s
         std::string frameWord = firstWord(line, &rest);
         ReplayAction action;
         action.line = lineNumber;
-        if (!parseFrame(frameWord, &action.frame)) return fail("frame \"" + frameWord + "\" is not a frame number");
+        if (!parseFrame(frameWord, &action.frame))
+            return fail("frame \"" + frameWord + "\" is not a frame number");
         if (action.frame < lastFrame)
-            return fail("frame " + std::to_string(action.frame) + " comes after frame " + std::to_string(lastFrame));
+            return fail("frame " + std::to_string(action.frame) + " comes after frame " +
+                        std::to_string(lastFrame));
         std::string args;
         std::string name = firstWord(rest, &args);
         if (name.empty()) return fail("no action after the frame number");
@@ -141,7 +150,8 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName, s
                 std::string extra;
                 std::string state = firstWord(more, &extra);
                 if (action.text.empty()) return fail("key needs a key name");
-                if (state != "down" && state != "up") return fail("key needs \"down\" or \"up\" after the name");
+                if (state != "down" && state != "up")
+                    return fail("key needs \"down\" or \"up\" after the name");
                 if (!extra.empty()) return fail("unexpected \"" + extra + "\" after key NAME " + state);
                 action.keyDown = state == "down";
                 break;
@@ -150,7 +160,8 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName, s
             case ReplayAction::Kind::SCREENSHOT:
             case ReplayAction::Kind::DUMP:
                 if (args.empty())
-                    return fail(name + (action.kind == ReplayAction::Kind::TAP_TEXT ? " needs a title" : " needs a file"));
+                    return fail(name + (action.kind == ReplayAction::Kind::TAP_TEXT ? " needs a title"
+                                                                                    : " needs a file"));
                 action.text = args;
                 break;
         }
@@ -181,8 +192,12 @@ std::string ReplayScript::format(const ReplayAction& action) {
         case ReplayAction::Kind::UP:
             line += " " + formatFloat(action.point.x) + " " + formatFloat(action.point.y);
             break;
-        case ReplayAction::Kind::KEY: line += " " + action.text + (action.keyDown ? " down" : " up"); break;
-        default: line += " " + action.text; break;
+        case ReplayAction::Kind::KEY:
+            line += " " + action.text + (action.keyDown ? " down" : " up");
+            break;
+        default:
+            line += " " + action.text;
+            break;
     }
     return line;
 }

@@ -31,8 +31,9 @@ class ReplayScript {
 public:
     /// Parses the text of a replay file; false with "NAME:LINE: reason" in `error`. `seed`, when
     /// given, receives the seed of a "# seed N" comment (and `hasSeed` whether there was one).
-    static bool parse(const std::string& text, const std::string& fileName, std::vector<ReplayAction>* actions,
-                      std::string* error, uint32_t* seed = nullptr, bool* hasSeed = nullptr);
+    static bool parse(const std::string& text, const std::string& fileName,
+                      std::vector<ReplayAction>* actions, std::string* error, uint32_t* seed = nullptr,
+                      bool* hasSeed = nullptr);
     /// Reads and parses a file; a file that cannot be read is an error too.
     static bool load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error,
                      uint32_t* seed = nullptr, bool* hasSeed = nullptr);

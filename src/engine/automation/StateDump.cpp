@@ -20,9 +20,13 @@ std::map<std::string, StateDump::Section>& sections() {
 }
 }  // namespace
 
-void StateDump::setSection(const std::string& name, const Section& section) { sections()[name] = section; }
+void StateDump::setSection(const std::string& name, const Section& section) {
+    sections()[name] = section;
+}
 
-void StateDump::removeSection(const std::string& name) { sections().erase(name); }
+void StateDump::removeSection(const std::string& name) {
+    sections().erase(name);
+}
 
 nlohmann::json StateDump::build(unsigned int frame) {
     Director* director = Director::getInstance();

@@ -10,7 +10,9 @@ Random& Random::getInstance() {
     return instance;
 }
 
-Random::Random() { seedFromTime(); }
+Random::Random() {
+    seedFromTime();
+}
 
 void Random::seed(uint32_t value) {
     seed_ = value;
@@ -22,7 +24,9 @@ void Random::seedFromTime() {
     seed(uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
-int Random::nextInt() { return int(engine_() >> 1); }
+int Random::nextInt() {
+    return int(engine_() >> 1);
+}
 
 int Random::nextInt(int low, int high) {
     if (high <= low) return low;
@@ -36,6 +40,8 @@ int Random::nextInt(int low, int high) {
     return int(int64_t(low) + int64_t(draw % range));
 }
 
-float Random::nextFloat() { return float(engine_() >> 8) / float(1u << 24); }
+float Random::nextFloat() {
+    return float(engine_() >> 8) / float(1u << 24);
+}
 
 }  // namespace engine

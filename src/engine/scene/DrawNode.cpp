@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 DrawNode* DrawNode::create(float lineWidth) {
@@ -31,7 +33,9 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
     shapes_.push_back(Shape{from, to, color, false});
 }
 
-void DrawNode::clear() { shapes_.clear(); }
+void DrawNode::clear() {
+    shapes_.clear();
+}
 
 void DrawNode::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) {
     if (opacity == 0) return;
@@ -50,7 +54,8 @@ void DrawNode::draw(DrawContext& context, const Mat4& transform, uint8_t opacity
             if (length <= 0) continue;
             float degrees = std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f;
             Mat4 model = transform * Mat4::translation(Vec3(s.a.x, s.a.y, 0)) * Mat4::rotationZ(degrees);
-            context.drawQuad(nullptr, model, Rect(0, -lineWidth_ / 2, length, lineWidth_), Rect(0, 0, 1, 1), c);
+            context.drawQuad(nullptr, model, Rect(0, -lineWidth_ / 2, length, lineWidth_), Rect(0, 0, 1, 1),
+                             c);
         }
     }
 }

@@ -71,13 +71,15 @@ bool isWide(char32_t c) {
 
 bool mayNotStartLine(char32_t c) {
     // Closing punctuation stays with the character before it.
-    static const char32_t kClosers[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）', U'」', U'』',
-                                        U'”',  U'’',  U'》', U'〉', U'…',  U'—',  U',',  U'.',  U'!',  U'?',
-                                        U';',  U':',  U')'};
+    static const char32_t kClosers[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）',
+                                        U'」', U'』', U'”',  U'’',  U'》', U'〉', U'…',  U'—',
+                                        U',',  U'.',  U'!',  U'?',  U';',  U':',  U')'};
     return std::find(std::begin(kClosers), std::end(kClosers), c) != std::end(kClosers);
 }
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 }  // namespace
 
@@ -111,14 +113,18 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
-int Label::getStringLength() const { return int(decodeUtf8(text_).size()); }
+int Label::getStringLength() const {
+    return int(decodeUtf8(text_).size());
+}
 
 Sprite* Label::getLetter(int index) {
     if (index < 0 || size_t(index) >= letters_.size()) return nullptr;
     return letters_[size_t(index)];
 }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) {
+    textColor_ = color;
+}
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadius) {
     shadowEnabled_ = true;
@@ -127,7 +133,9 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadiu
     shadowBlur_ = std::max(0, blurRadius);
 }
 
-void Label::disableShadow() { shadowEnabled_ = false; }
+void Label::disableShadow() {
+    shadowEnabled_ = false;
+}
 
 void Label::setDimensions(float width, float height) {
     dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
@@ -213,8 +221,8 @@ void Label::relayout() {
             continue;
         }
         char32_t c = cps[i];
-        if (i > lineBegin && !mayNotStartLine(c) && (isWide(c) || isWide(cps[i - 1]) || isSpace(cps[i - 1])) &&
-            !isSpace(c))
+        if (i > lineBegin && !mayNotStartLine(c) &&
+            (isWide(c) || isWide(cps[i - 1]) || isSpace(cps[i - 1])) && !isSpace(c))
             breakAt = i;
         if (!isSpace(c) && width + advance[i] > maxWidth && i > lineBegin) {
             size_t cut = breakAt > lineBegin ? breakAt : i;
@@ -291,8 +299,9 @@ void Label::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) {
             c.g = uint8_t(c.g * lc.g / 255);
             c.b = uint8_t(c.b * lc.b / 255);
             if (c.a == 0) continue;
-            context.drawQuad(texture, base * letter->getNodeToParentTransform(), Rect(0, 0, size.width, size.height),
-                             Rect(tr.origin.x / tw, tr.origin.y / th, tr.size.width / tw, tr.size.height / th), c);
+            context.drawQuad(
+                texture, base * letter->getNodeToParentTransform(), Rect(0, 0, size.width, size.height),
+                Rect(tr.origin.x / tw, tr.origin.y / th, tr.size.width / tw, tr.size.height / th), c);
         }
     };
     const uint8_t alpha = uint8_t(textColor_.a * opacity / 255);
@@ -304,10 +313,12 @@ void Label::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) {
         } else {
             // A soft shadow from a ring of faint copies around the offset.
             const float r = float(shadowBlur_);
-            const Vec2 taps[] = {{0, 0}, {r, 0}, {-r, 0}, {0, r}, {0, -r}, {r, r}, {-r, r}, {r, -r}, {-r, -r}};
+            const Vec2 taps[] = {{0, 0}, {r, 0},  {-r, 0}, {0, r},  {0, -r},
+                                 {r, r}, {-r, r}, {r, -r}, {-r, -r}};
             for (const Vec2& t : taps)
                 drawLetters(
-                    transform * Mat4::translation(Vec3(shadowOffset_.width + t.x, shadowOffset_.height + t.y, 0)),
+                    transform *
+                        Mat4::translation(Vec3(shadowOffset_.width + t.x, shadowOffset_.height + t.y, 0)),
                     Color4B(shadowColor_.r, shadowColor_.g, shadowColor_.b, uint8_t(shadowAlpha / 5)));
         }
     }

@@ -57,8 +57,8 @@ void Sprite::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) 
     Rect uv(textureRect_.origin.x / tw, textureRect_.origin.y / th, textureRect_.size.width / tw,
             textureRect_.size.height / th);
     const Color3B& c = getColor();
-    context.drawQuad(texture_, transform, Rect(0, 0, size.width, size.height), uv, Color4B(c.r, c.g, c.b, opacity),
-                     flippedX_, flippedY_);
+    context.drawQuad(texture_, transform, Rect(0, 0, size.width, size.height), uv,
+                     Color4B(c.r, c.g, c.b, opacity), flippedX_, flippedY_);
 }
 
 }  // namespace engine

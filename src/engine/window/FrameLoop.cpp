@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Director.h"
 #include "engine/window/Application.h"
@@ -79,6 +80,9 @@ void FrameLoop::runWindowed() {
             SDL_Delay(20);
             continue;
         }
+        // A 60 Hz display paced by vsync reports a little more or less than 1/60 s each frame;
+        // taken as it is, the jitter would now and then run two steps and then none (a stutter).
+        if (std::fabs(elapsed - kStepSeconds) < kVsyncSnapSeconds) elapsed = kStepSeconds;
         int steps = takeSteps(&carried, elapsed);
         if (steps == 0) {
             SDL_Delay(1);

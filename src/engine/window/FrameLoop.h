@@ -16,6 +16,8 @@ class FrameLoop {
 public:
     static constexpr double kStepSeconds = 1.0 / 60.0;
     static constexpr int kMaxCatchUpSteps = 5;
+    /// Frame times this close to 1/60 s count as exactly one step.
+    static constexpr double kVsyncSnapSeconds = 0.0005;
 
     /// Called at the start of every logic step with its frame number (0 first); returning false
     /// ends the loop before that step runs. Replays and automated checks hook in here.

@@ -13,18 +13,30 @@ InputRelay::Observer& observer() {
 }
 }  // namespace
 
-void InputRelay::setObserver(const Observer& o) { observer() = o; }
+void InputRelay::setObserver(const Observer& o) {
+    observer() = o;
+}
 
 void InputRelay::deliver(const InputEvent& event) {
     if (observer()) observer()(event);
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!dispatcher) return;
     switch (event.kind) {
-        case InputEvent::Kind::TOUCH_DOWN: dispatcher->touchBegan(event.location); break;
-        case InputEvent::Kind::TOUCH_MOVE: dispatcher->touchMoved(event.location); break;
-        case InputEvent::Kind::TOUCH_UP: dispatcher->touchEnded(event.location); break;
-        case InputEvent::Kind::KEY_DOWN: dispatcher->keyPressed(event.key); break;
-        case InputEvent::Kind::KEY_UP: dispatcher->keyReleased(event.key); break;
+        case InputEvent::Kind::TOUCH_DOWN:
+            dispatcher->touchBegan(event.location);
+            break;
+        case InputEvent::Kind::TOUCH_MOVE:
+            dispatcher->touchMoved(event.location);
+            break;
+        case InputEvent::Kind::TOUCH_UP:
+            dispatcher->touchEnded(event.location);
+            break;
+        case InputEvent::Kind::KEY_DOWN:
+            dispatcher->keyPressed(event.key);
+            break;
+        case InputEvent::Kind::KEY_UP:
+            dispatcher->keyReleased(event.key);
+            break;
     }
 }
 

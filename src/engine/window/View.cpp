@@ -9,9 +9,13 @@ namespace {
 SurfaceAttributes gSurfaceAttributes;
 }
 
-void View::setSurfaceAttributes(const SurfaceAttributes& attributes) { gSurfaceAttributes = attributes; }
+void View::setSurfaceAttributes(const SurfaceAttributes& attributes) {
+    gSurfaceAttributes = attributes;
+}
 
-SurfaceAttributes View::getSurfaceAttributes() { return gSurfaceAttributes; }
+SurfaceAttributes View::getSurfaceAttributes() {
+    return gSurfaceAttributes;
+}
 
 void View::setFrameSize(float width, float height) {
     frameSize_ = Size(width, height);
@@ -25,7 +29,8 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy /
 }
 
 void View::updateScale() {
-    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 ||
+        frameSize_.height <= 0) {
         scale_ = 1;
         return;
     }

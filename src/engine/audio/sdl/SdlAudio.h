@@ -18,7 +18,9 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop = true) override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
-    std::string getCurrentMusic() const override { return isBackgroundMusicPlaying() ? current_ : std::string(); }
+    std::string getCurrentMusic() const override {
+        return isBackgroundMusicPlaying() ? current_ : std::string();
+    }
     bool hasDevice() const { return deviceOpen_; }
 
 private:

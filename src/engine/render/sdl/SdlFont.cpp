@@ -91,7 +91,8 @@ bool SdlFont::renderGlyph(char32_t codePoint, Glyph* glyph) {
     if (allocate(gw, gh, &page, &where)) {
         std::vector<uint8_t> bitmap(size_t(gw) * gh * 4);
         for (int y = 0; y < gh; ++y)
-            std::memcpy(&bitmap[size_t(y) * gw * 4], pixels + (top + y) * rgba->pitch + left * 4, size_t(gw) * 4);
+            std::memcpy(&bitmap[size_t(y) * gw * 4], pixels + (top + y) * rgba->pitch + left * 4,
+                        size_t(gw) * 4);
         page->update(where, bitmap.data(), gw * 4);
         glyph->texture = page;
         glyph->textureRect = Rect(float(where.x), float(where.y), float(gw), float(gh));

@@ -49,9 +49,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     if (!initLibraries() || !window) return nullptr;
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         logLine("RENDER", std::string("window renderer: ") + SDL_GetError());
         return nullptr;
@@ -63,7 +65,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     : renderer_(renderer), surface_(surface), window_(window) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software_ = surface_ != nullptr || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    software_ = surface_ != nullptr ||
+                (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -132,8 +135,8 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
         if (surface_) {
             copy.resize(size_t(loaded->w) * loaded->h * 4);
             for (int y = 0; y < loaded->h; ++y)
-                std::memcpy(&copy[size_t(y) * loaded->w * 4], static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch,
-                            size_t(loaded->w) * 4);
+                std::memcpy(&copy[size_t(y) * loaded->w * 4],
+                            static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch, size_t(loaded->w) * 4);
         }
         // The offscreen surface's own format lets SDL's blitter copy and stretch without
         // converting every pixel.
@@ -235,7 +238,8 @@ float longestEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
 
 float longestTexelEdge(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float w, float h) {
     auto span = [w, h](const SDL_Vertex& p, const SDL_Vertex& q) {
-        return std::max(std::fabs(p.tex_coord.x - q.tex_coord.x) * w, std::fabs(p.tex_coord.y - q.tex_coord.y) * h);
+        return std::max(std::fabs(p.tex_coord.x - q.tex_coord.x) * w,
+                        std::fabs(p.tex_coord.y - q.tex_coord.y) * h);
     };
     return std::max(span(a, b), std::max(span(b, c), span(c, a)));
 }
@@ -250,7 +254,8 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
     const float maxX = std::max({a.position.x, b.position.x, c.position.x});
     const float minY = std::min({a.position.y, b.position.y, c.position.y});
     const float maxY = std::max({a.position.y, b.position.y, c.position.y});
-    if (maxX < cull_.getMinX() || minX > cull_.getMaxX() || maxY < cull_.getMinY() || minY > cull_.getMaxY()) return;
+    if (maxX < cull_.getMinX() || minX > cull_.getMaxX() || maxY < cull_.getMinY() || minY > cull_.getMaxY())
+        return;
     if (depth >= 8 || (longestEdge(a, b, c) <= kSoftwareTriangleSpan &&
                        longestTexelEdge(a, b, c, texW, texH) <= kSoftwareTexelSpan)) {
         split_.push_back(a);
@@ -266,7 +271,7 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
 }
 
 bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
-                                   const int* indices, int indexCount) {
+                                  const int* indices, int indexCount) {
     if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
     // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
     // follow x and y alone: the blitter draws that much faster than the triangle filler.
@@ -293,7 +298,8 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
         (top ? vTop : vBottom) = v[i].v;
     }
     for (int i = 0; i < 4; ++i) {
-        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom)) return false;
+        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom))
+            return false;
     }
     if (indices) {
         // The two triangles must be the two halves of the rectangle, not one triangle twice.
@@ -312,8 +318,8 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                 const float tw = float(sdlTex->getPixelsWide()), th = float(sdlTex->getPixelsHigh());
                 SoftwareBlitter::Source source{sdlTex->getPixels().data(), sdlTex->getPixelsWide(),
                                                sdlTex->getPixelsHigh()};
-                SoftwareBlitter::blit(surface_, clip, source, uLeft * tw, vTop * th, uRight * tw, vBottom * th, x0, y0,
-                                      x1, y1, tint);
+                SoftwareBlitter::blit(surface_, clip, source, uLeft * tw, vTop * th, uRight * tw,
+                                      vBottom * th, x0, y0, x1, y1, tint);
             }
             return true;
         }
@@ -381,7 +387,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
-            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
+                continue;
             SoftwareBlitter::triangle(surface_, clip, source, vertices[i0], vertices[i1], vertices[i2]);
         }
         return;
@@ -391,18 +398,22 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         // screen and in the texture (the picture wraps and shears), so big textured triangles
         // are cut into pieces it draws right.
         split_.clear();
-        cull_ = clipped_ ? clip_ : Rect(0, 0, float(surface_ ? surface_->w : frameW_), float(surface_ ? surface_->h : frameH_));
+        cull_ = clipped_ ? clip_
+                         : Rect(0, 0, float(surface_ ? surface_->w : frameW_),
+                                float(surface_ ? surface_->h : frameH_));
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
-            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
+                continue;
             splitForSoftware(scratch_[size_t(i0)], scratch_[size_t(i1)], scratch_[size_t(i2)],
                              float(texture->getPixelsWide()), float(texture->getPixelsHigh()), 0);
         }
         SDL_RenderGeometry(renderer_, sdlTexture, split_.data(), int(split_.size()), nullptr, 0);
         return;
     }
-    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), vertexCount, indices,
+                       indices ? indexCount : 0);
 }
 
 void SdlRenderer::setClipRect(const Rect* framePixels) {

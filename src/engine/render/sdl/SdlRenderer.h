@@ -74,14 +74,14 @@ private:
     /// triangles are anything else.
     bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                          const int* indices, int indexCount);
-    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW, float texH,
-                          int depth);
+    void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW,
+                          float texH, int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;    // offscreen target, owned
-    SDL_Window* window_;      // not owned
+    SDL_Surface* surface_;          // offscreen target, owned
+    SDL_Window* window_;            // not owned
     SDL_Texture* frame_ = nullptr;  // window frames are drawn here
     int frameW_ = 0, frameH_ = 0;
     bool drewFrame_ = false;
@@ -91,10 +91,10 @@ private:
     FontCache fonts_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> split_;
-    Rect clip_;            // the clip rectangle in frame pixels, while clipped_
+    Rect clip_;                        // the clip rectangle in frame pixels, while clipped_
     SDL_Rect clipPixels_{0, 0, 0, 0};  // the whole pixels of it
     bool clipped_ = false;
-    Rect cull_;            // what pieces must touch to be drawn
+    Rect cull_;  // what pieces must touch to be drawn
     std::unordered_set<SdlTexture*> liveTextures_;
 };
 

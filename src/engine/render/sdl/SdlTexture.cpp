@@ -1,9 +1,9 @@
 // SDL texture wrapper.
 #include "engine/render/sdl/SdlTexture.h"
 
-#include "engine/render/sdl/SdlRenderer.h"
-
 #include <algorithm>
+
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
 

@@ -49,9 +49,11 @@ bool SoftwareBlitter::canDrawInto(const SDL_Surface* target) {
     return target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target);
 }
 
-void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0, float v0,
-                           float u1, float v1, float x0, float y0, float x1, float y1, const Color4B& tint) {
-    if (!source.rgba || source.width <= 0 || source.height <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
+void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0,
+                           float v0, float u1, float v1, float x0, float y0, float x1, float y1,
+                           const Color4B& tint) {
+    if (!source.rgba || source.width <= 0 || source.height <= 0 || tint.a == 0 || x1 <= x0 || y1 <= y0)
+        return;
     const SDL_Rect area = clipTo(target, clip);
     int px0, px1, py0, py1;
     span(x0, x1, area.x, area.x + area.w, &px0, &px1);
@@ -70,7 +72,8 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
     for (int y = py0; y < py1; ++y) {
         int v = std::clamp(int(std::floor(v0 + (float(y) + 0.5f - y0) * dv)), 0, source.height - 1);
         const uint8_t* row = source.rgba + size_t(v) * source.width * 4;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
         for (int x = px0; x < px1; ++x, ++out) {
             const uint8_t* t = row + size_t(columns[size_t(x - px0)]) * 4;
             uint32_t a = tint.a == 255 ? t[3] : mul255(t[3], tint.a);
@@ -78,7 +81,8 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
             if (plainTint)
                 blend(out, (uint32_t(t[0]) << 16) | (uint32_t(t[1]) << 8) | t[2], a);
             else
-                blend(out, (mul255(t[0], tint.r) << 16) | (mul255(t[1], tint.g) << 8) | mul255(t[2], tint.b), a);
+                blend(out, (mul255(t[0], tint.r) << 16) | (mul255(t[1], tint.g) << 8) | mul255(t[2], tint.b),
+                      a);
         }
     }
 }
@@ -92,13 +96,14 @@ void SoftwareBlitter::fill(SDL_Surface* target, const SDL_Rect& clip, float x0, 
     span(y0, y1, area.y, area.y + area.h, &py0, &py1);
     const uint32_t rgb = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
     for (int y = py0; y < py1; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
+        auto* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
         for (int x = px0; x < px1; ++x, ++out) blend(out, rgb, color.a);
     }
 }
 
-void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source, const Vertex& a,
-                               const Vertex& b, const Vertex& c) {
+void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
+                               const Vertex& a, const Vertex& b, const Vertex& c) {
     if (a.a == 0 && b.a == 0 && c.a == 0) return;
     const Vertex* v[3] = {&a, &b, &c};
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -132,14 +137,49 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         // an edge is "top" when horizontal with the inside below it, "left" when it goes up.
         edges[i].topLeft = (ey == 0 && ex < 0) || ey < 0;
     }
+    // Everything drawn is affine across the triangle: value = at00 + perX * fx + perY * fy, with
+    // (fx, fy) counted from the centre of pixel (px0, py0).
     const float inv = 1.0f / area;
+    struct Gradient {
+        float at00, perX, perY;
+    };
+    auto gradient = [&](float q0, float q1, float q2) {
+        const float q[3] = {q0, q1, q2};
+        Gradient g{0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            g.at00 += edges[i].origin * q[i] * inv;
+            g.perX += edges[i].dx * q[i] * inv;
+            g.perY += edges[i].dy * q[i] * inv;
+        }
+        return g;
+    };
     const bool textured = source.rgba != nullptr;
     const bool flat = a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b &&
                       a.a == b.a && a.a == c.a;
+    const Gradient gu =
+        gradient(v[0]->u * float(source.width), v[1]->u * float(source.width), v[2]->u * float(source.width));
+    const Gradient gv = gradient(v[0]->v * float(source.height), v[1]->v * float(source.height),
+                                 v[2]->v * float(source.height));
+    Gradient gr{}, gg{}, gb{}, ga{};
+    if (!flat) {
+        gr = gradient(v[0]->r, v[1]->r, v[2]->r);
+        gg = gradient(v[0]->g, v[1]->g, v[2]->g);
+        gb = gradient(v[0]->b, v[1]->b, v[2]->b);
+        ga = gradient(v[0]->a, v[1]->a, v[2]->a);
+    }
+    auto inside = [&](float fx, float fy) {
+        for (const Edge& e : edges) {
+            const float w = e.origin + e.dx * fx + e.dy * fy;
+            if (!(w > 0 || (w == 0 && e.topLeft))) return false;
+        }
+        return true;
+    };
+    const int lastTexelX = source.width - 1, lastTexelY = source.height - 1;
     for (int y = py0; y < py1; ++y) {
         const float fy = float(y - py0);
-        // The run of this row inside all three edges, found from the edge equations and widened
-        // by a pixel each way; the exact test below settles the ends.
+        // The run of this row inside all three edges: from the edge equations, widened by a pixel
+        // each way, then trimmed by the exact test. A triangle's row is one run, so the pixels
+        // between its ends need no test.
         float lo = 0, hi = float(px1 - px0);
         bool empty = false;
         for (const Edge& e : edges) {
@@ -153,44 +193,44 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
             }
         }
         if (empty || !(lo < hi)) continue;
-        const int runStart = px0 + int(lo), runEnd = px0 + int(hi);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + runStart;
-        for (int x = runStart; x < runEnd; ++x, ++out) {
-            const float fx = float(x - px0);
-            float w[3];
-            bool inside = true;
-            for (int i = 0; i < 3 && inside; ++i) {
-                w[i] = edges[i].origin + edges[i].dx * fx + edges[i].dy * fy;
-                inside = w[i] > 0 || (w[i] == 0 && edges[i].topLeft);
-            }
-            if (!inside) continue;
-            const float l0 = w[0] * inv, l1 = w[1] * inv, l2 = w[2] * inv;
-            uint32_t r, g, bl, al;
-            if (flat) {
-                r = v[0]->r;
-                g = v[0]->g;
-                bl = v[0]->b;
-                al = v[0]->a;
-            } else {
-                auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
-                    return uint32_t(std::clamp(l0 * c0 + l1 * c1 + l2 * c2 + 0.5f, 0.0f, 255.0f));
+        int start = int(lo), end = int(hi);
+        while (start < end && !inside(float(start), fy)) ++start;
+        while (end > start && !inside(float(end - 1), fy)) --end;
+        if (start >= end) continue;
+
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
+                    px0 + start;
+        float u = gu.at00 + gu.perX * float(start) + gu.perY * fy;
+        float t = gv.at00 + gv.perX * float(start) + gv.perY * fy;
+        for (int x = start; x < end; ++x, ++out, u += gu.perX, t += gv.perX) {
+            uint32_t r = v[0]->r, g = v[0]->g, bl = v[0]->b, al = v[0]->a;
+            if (!flat) {
+                const float fx = float(x);
+                auto at = [&](const Gradient& q) {
+                    return uint32_t(std::clamp(q.at00 + q.perX * fx + q.perY * fy + 0.5f, 0.0f, 255.0f));
                 };
-                r = mix(v[0]->r, v[1]->r, v[2]->r);
-                g = mix(v[0]->g, v[1]->g, v[2]->g);
-                bl = mix(v[0]->b, v[1]->b, v[2]->b);
-                al = mix(v[0]->a, v[1]->a, v[2]->a);
+                r = at(gr);
+                g = at(gg);
+                bl = at(gb);
+                al = at(ga);
             }
             if (textured) {
-                const float u = l0 * v[0]->u + l1 * v[1]->u + l2 * v[2]->u;
-                const float t = l0 * v[0]->v + l1 * v[1]->v + l2 * v[2]->v;
-                const int tx = std::clamp(int(std::floor(u * float(source.width))), 0, source.width - 1);
-                const int ty = std::clamp(int(std::floor(t * float(source.height))), 0, source.height - 1);
+                // Truncation is the floor for u >= 0, and what lies below 0 is clamped to 0 anyway;
+                // it spares a floorf call per pixel.
+                const int tx = std::min(std::max(int(u), 0), lastTexelX);
+                const int ty = std::min(std::max(int(t), 0), lastTexelY);
                 const uint8_t* texel = source.rgba + (size_t(ty) * source.width + tx) * 4;
-                al = mul255(texel[3], al);
+                al = al == 255 ? texel[3] : mul255(texel[3], al);
                 if (al == 0) continue;
-                r = mul255(texel[0], r);
-                g = mul255(texel[1], g);
-                bl = mul255(texel[2], bl);
+                if (r == 255 && g == 255 && bl == 255) {
+                    r = texel[0];
+                    g = texel[1];
+                    bl = texel[2];
+                } else {
+                    r = mul255(texel[0], r);
+                    g = mul255(texel[1], g);
+                    bl = mul255(texel[2], bl);
+                }
             }
             blend(out, (r << 16) | (g << 8) | bl, al);
         }

@@ -24,8 +24,8 @@ public:
     /// Fills the frame pixels whose centres lie in [x0, x1) x [y0, y1), inside `clip`. The source
     /// spans texels [u0, u1) x [v0, v1); u0 > u1 or v0 > v1 mirror it. `tint` multiplies colour
     /// and opacity.
-    static void blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0, float v0, float u1,
-                     float v1, float x0, float y0, float x1, float y1, const Color4B& tint);
+    static void blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0, float v0,
+                     float u1, float v1, float x0, float y0, float x1, float y1, const Color4B& tint);
     static void fill(SDL_Surface* target, const SDL_Rect& clip, float x0, float y0, float x1, float y1,
                      const Color4B& color);
     /// One triangle in frame pixels: affine texture coordinates (0..1 of `source`, or untextured

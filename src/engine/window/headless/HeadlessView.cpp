@@ -14,13 +14,17 @@ HeadlessView* HeadlessView::create(int width, int height) {
     return view;
 }
 
-View* createHeadlessView(int width, int height) { return HeadlessView::create(width, height); }
+View* createHeadlessView(int width, int height) {
+    return HeadlessView::create(width, height);
+}
 
 HeadlessView::HeadlessView() : View("duskfall") {}
 
 HeadlessView::~HeadlessView() = default;
 
-Renderer* HeadlessView::getRenderer() { return renderer_.get(); }
+Renderer* HeadlessView::getRenderer() {
+    return renderer_.get();
+}
 
 void HeadlessView::setFrameSize(float width, float height) {
     if (sized_) return;
