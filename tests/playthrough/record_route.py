@@ -123,12 +123,17 @@ class Route:
     def __init__(self, b): self.b = b; self.n = 0
     def name(self, s):
         self.n += 1
-        return f"{self.n:02d}_" + story(s)["cur_scene_path"].split("/")[1] + "_" + story(s)["cur_scene_path"].split("/")[2]
+        path = story(s).get("cur_scene_path", "")
+        return f"{self.n:02d}_" + ("_".join(path.split("/")[1:3]) if path else s.get("scene") or "scene")
     def play_on(self, s):
         b = self.b
         for _ in range(16):
             if s.get("in_transition") or s.get("scene") != "":
-                b.wait(100); s = b.state(); s = arrive(b, self.name(s)); continue
+                # End the segment only once the story scene it changes to runs: its place is saved then.
+                for _ in range(10):
+                    b.wait(60); s = b.state()
+                    if story(s).get("cur_scene_path") and not s.get("in_transition"): break
+                s = arrive(b, self.name(s)); continue
             if "question" in story(s) or free(s): return s
             if story(s).get("line_shown") or story(s).get("chara_lock") == 0: s = advance(b); continue
             b.wait(30); s = b.state()
@@ -161,7 +166,9 @@ class Route:
         tag = next(t for t in s["map"]["tags"] if t["area"] == area)
         assert tag["open"], tag
         r = next(c for c in s["controls"] if c["title"] == tag["caption"])["rect"]
-        b.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2); b.wait(100)
+        # The map is wider than the screen: touch the part of the tag that is on it.
+        x0, x1 = max(r["x"], 0), min(r["x"] + r["width"], W)
+        b.tap((x0 + x1) / 2, r["y"] + r["height"] / 2); b.wait(100)
         return self.play_on(b.state())
     def talk(self, name):
         b = self.b; s = b.state()
@@ -196,7 +203,11 @@ class Route:
         r = inside[0]
         b.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2); b.wait(20)
         b.taptext({"en": "Show", "zh": "出示"}[b.lang]); b.wait(60)
-        return self.talk(to)
+        s = self.talk(to)
+        # Only a touch on the scene puts the evidence away; without one the next talk shows it too.
+        if "question" not in story(s):
+            b.tap(480, 300); b.wait(30); s = b.state()
+        return s
     def ending(self, en, zh):
         """The last answer: presses on until the ending's title shows, dumps there, then plays on."""
         b = self.b; s = b.state(); text = en if b.lang == "en" else zh

@@ -1,0 +1,167 @@
+// The shipped story played in the real game from a new game to the ending, in each language: the
+// recorded route (route_<lang>/, written by record_route.py) is replayed segment by segment on one
+// save folder, as a player who quits and continues would, and the state dumps must show the
+// story advancing: case numbers, flags, evidence in hand, and the ending's title.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Checkpoint {
+    std::string name;
+    json state;
+};
+
+struct Milestone {
+    const char* flag;                   // a story flag in the "event" section that must become 1
+    int caseNumber;                     // "basic" "case" when it is first seen
+    std::vector<const char*> evidence;  // held when the flag is first seen
+};
+
+// The stages of the story in the order a player passes them.
+const std::vector<Milestone> kMilestones = {
+    {"c1_brief", 1, {}},
+    {"c1_fang", 1, {}},
+    {"c1_cellar", 1, {}},
+    {"c1_label", 1, {"wine_label"}},
+    {"c1_wax", 1, {"wine_label"}},
+    {"c1_boot", 1, {"boot_cast"}},
+    {"c1_key", 1, {"boot_cast", "cellar_key"}},
+    {"c1_qiu_confess", 1, {"cellar_key"}},
+    {"c1_printed", 2, {"wine_label", "boot_cast", "cellar_key"}},
+    {"c2_yard", 2, {}},
+    {"c2_noflour", 2, {}},
+    {"c2_fuse", 2, {"burnt_fuse"}},
+    {"c2_ledger", 2, {"burnt_fuse", "ledger_page"}},
+    {"c2_receipt", 2, {"flour_receipt"}},
+    {"c2_receipt2", 2, {"flour_receipt"}},
+    {"c2_solved", 3, {"flour_receipt"}},
+    {"c3_wen", 3, {}},
+    {"c3_pass", 3, {"press_pass"}},
+    {"c3_pass_wen", 3, {"press_pass"}},
+    {"c3_tea_hint", 3, {}},
+    {"c3_lu", 3, {}},
+    {"c3_tin", 3, {"tea_tin"}},
+    {"c3_negative", 3, {"photo_negative"}},
+    {"c3_ring", 3, {"signet_ring"}},
+    {"c3_plaza", 3, {}},
+    {"c3_shen_ring", 3, {"signet_ring"}},
+    {"c3_solved", 3, {"photo_negative", "signet_ring"}},
+};
+
+int run(const std::string& command, std::string* output) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output->append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+/// Plays every segment of the language's route in order; each leaves one dump named after it
+/// (and the last also one taken while the ending's title shows).
+std::vector<Checkpoint> playRoute(const std::string& language) {
+    const fs::path route = fs::path(DUSKFALL_TEST_DIR) / ("route_" + language);
+    std::vector<fs::path> segments;
+    for (const auto& entry : fs::directory_iterator(route))
+        if (entry.path().extension() == ".replay") segments.push_back(entry.path());
+    std::sort(segments.begin(), segments.end());
+    EXPECT_FALSE(segments.empty()) << "no recorded route in " << route;
+
+    TempDir save, work;
+    std::vector<Checkpoint> checkpoints;
+    for (const fs::path& segment : segments) {
+        // Tiny frames: the game's logic does not depend on the frame size, and drawing is most
+        // of a headless run's time.
+        const std::string command =
+            "cd '" + work.path() + "' && '" DUSKFALL_BINARY_DIR "/duskfall' --headless --assets '" +
+            DUSKFALL_SOURCE_DIR "/assets' --seed 7 --size 64x36 --language " + language + " --save-dir '" +
+            save.path() + "' --replay '" + segment.string() + "'";
+        std::string output;
+        const int status = run(command, &output);
+        EXPECT_EQ(status, 0) << segment.filename() << ": " << output;
+        if (status != 0) break;
+        for (const std::string& name : {std::string("ending"), segment.stem().string()}) {
+            if (!work.has(name + ".json")) continue;
+            checkpoints.push_back({segment.stem().string() + (name == "ending" ? " (ending)" : ""),
+                                   json::parse(work.read(name + ".json"))});
+            fs::remove(work / (name + ".json"));
+        }
+    }
+    return checkpoints;
+}
+
+class Playthrough : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
+    const std::string language = GetParam();
+    const std::vector<Checkpoint> checkpoints = playRoute(language);
+    ASSERT_FALSE(checkpoints.empty());
+
+    // The case number only ever grows, from 1 to 3.
+    int lastCase = 0;
+    for (const Checkpoint& c : checkpoints) {
+        const int number = c.state["values"]["independent"]["basic"].value("case", -1);
+        EXPECT_GE(number, lastCase) << c.name;
+        lastCase = std::max(lastCase, number);
+    }
+    EXPECT_EQ(lastCase, 3);
+
+    // Every stage is reached, in the story's order, with its case number and its evidence.
+    size_t previous = 0;
+    for (const Milestone& m : kMilestones) {
+        size_t at = checkpoints.size();
+        for (size_t i = 0; i < checkpoints.size(); ++i)
+            if (checkpoints[i].state["values"]["independent"]["event"].value(m.flag, 0) == 1) {
+                at = i;
+                break;
+            }
+        ASSERT_LT(at, checkpoints.size()) << m.flag << " is never set";
+        EXPECT_GE(at, previous) << m.flag << " came before an earlier stage";
+        previous = at;
+        const json& values = checkpoints[at].state["values"]["independent"];
+        // Checkpoints fall at changes of scene, so a flag is pinned between the last one without
+        // it (case not yet past the stage's) and the first one with it (case at least the stage's).
+        EXPECT_GE(values["basic"].value("case", -1), m.caseNumber)
+            << m.flag << " at " << checkpoints[at].name;
+        if (at > 0) {
+            EXPECT_LE(checkpoints[at - 1].state["values"]["independent"]["basic"].value("case", -1),
+                      m.caseNumber)
+                << m.flag << " only after " << checkpoints[at - 1].name;
+        }
+        for (const char* id : m.evidence)
+            EXPECT_GE(values["stuff"].value(id, 0), 1) << id << " not held when " << m.flag << " is set";
+    }
+
+    // The ending shows the game's title in the player's language, and the story then goes on in
+    // the office with the epilogue.
+    auto ending = std::find_if(checkpoints.begin(), checkpoints.end(), [](const Checkpoint& c) {
+        return c.name.find("(ending)") != std::string::npos;
+    });
+    ASSERT_NE(ending, checkpoints.end());
+    EXPECT_EQ(ending->state["story"]["ending"].value("title0", ""),
+              language == "en" ? "Lamplight Cases" : "灯下案卷");
+    EXPECT_EQ(ending->state["story"]["ending"].value("title1", ""), language == "en" ? "duskfall" : "暮落");
+    const json& last = checkpoints.back().state;
+    EXPECT_EQ(last["story"]["cur_scene_path"], "scene/police_station/office/");
+    EXPECT_EQ(last["values"]["independent"]["event"].value("epilogue", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Playthrough, ::testing::Values("en", "zh"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
