@@ -26,6 +26,11 @@ public:
     void present() override;
     bool isInBackground() const override { return background_; }
     bool isHeadless() const override { return false; }
+    bool takeRepaintRequest() override {
+        const bool asked = repaint_;
+        repaint_ = false;
+        return asked;
+    }
 
     /// The picture the desktop shows for the window; false (reported) when it cannot be read.
     bool setIcon(const std::string& fullPath);
@@ -45,6 +50,7 @@ private:
     bool closed_ = false;
     bool background_ = false;
     bool touching_ = false;
+    bool repaint_ = true;
     Vec2 lastTouch_;
     std::unique_ptr<SdlControllerKeys> controllerKeys_;
 };
