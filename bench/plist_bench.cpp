@@ -6,8 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef DUSKFALL_HAVE_LIBPLIST
+#include <plist/plist.h>
+#endif
 
 #include "engine/files/DataValue.h"
 #include "engine/files/Plist.h"
@@ -100,8 +107,72 @@ void PlistVsPugixml(benchmark::State& state) {
     state.counters["ratio"] = theirs / ours;
 }
 
+// The game's own dialogue scripts in both languages, as shipped.
+const std::vector<std::string>& shippedScripts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (const char* language : {"en", "zh"}) {
+            std::ifstream in(std::string(DUSKFALL_SOURCE_DIR) + "/assets/script/dialogue/scriptContent_" +
+                             language + ".xml");
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            all.push_back(buffer.str());
+        }
+        return all;
+    }();
+    return texts;
+}
+
+/// Times `ours` and `theirs` alternately over the shipped scripts, so both see the same machine
+/// load, and reports the ratio of our time to theirs under `ratioName`.
+template <class Ours, class Theirs>
+void compareOnShippedScripts(benchmark::State& state, const char* ratioName, Ours ours, Theirs theirs) {
+    double oursSeconds = 0, theirsSeconds = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& text : shippedScripts()) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (!ours(text)) state.SkipWithError("a shipped script did not parse");
+            auto t1 = std::chrono::steady_clock::now();
+            theirs(text);
+            auto t2 = std::chrono::steady_clock::now();
+            oursSeconds += seconds(t1 - t0);
+            theirsSeconds += seconds(t2 - t1);
+            bytes += text.size();
+        }
+    }
+    state.counters["ours_MBps"] = double(bytes) / 1e6 / oursSeconds;
+    state.counters["theirs_MBps"] = double(bytes) / 1e6 / theirsSeconds;
+    state.counters[ratioName] = oursSeconds / theirsSeconds;
+}
+
+bool readOurs(const std::string& text) {
+    DataValue value;
+    return engine::Plist::parse(text, &value) && value.getType() == DataValue::Type::MAP;
+}
+
+void ShippedScriptVsPugixml(benchmark::State& state) {
+    compareOnShippedScripts(state, "ratio_to_pugixml", readOurs, [](const std::string& text) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()).status);
+    });
+}
+
+#ifdef DUSKFALL_HAVE_LIBPLIST
+void ShippedScriptVsLibplist(benchmark::State& state) {
+    compareOnShippedScripts(state, "ratio_to_libplist", readOurs, [](const std::string& text) {
+        plist_t root = nullptr;
+        plist_from_xml(text.data(), uint32_t(text.size()), &root);
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    });
+}
+BENCHMARK(ShippedScriptVsLibplist)->Unit(benchmark::kMillisecond);
+#endif
+
 }  // namespace
 
+BENCHMARK(ShippedScriptVsPugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlistParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlistVsPugixml)->Unit(benchmark::kMillisecond);

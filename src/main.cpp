@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     director->setView(view);
+    // Headless frames are walked and projected in full, but pixels are filled only for the
+    // screenshots asked for: a long automated run then costs its logic, not its drawing.
+    if (options.headless) view->getRenderer()->setDiscardPixels(true);
     if (auto* window = dynamic_cast<engine::SdlWindowView*>(view)) {
         const std::string icon = files->fullPathForFilename("img/icon.png");
         if (!icon.empty()) window->setIcon(icon);
@@ -142,10 +145,9 @@ int main(int argc, char** argv) {
             loop.run();
             if (runner.hasFailed()) status = 1;
 
-            if (!options.screenshot.empty()) {
-                if (loop.getFramesRun() == 0) director->drawScene();
-                if (!director->getRenderer()->saveScreenshot(options.screenshot)) status = 1;
-            }
+            if (!options.screenshot.empty() &&
+                !engine::ReplayRunner::captureScreenshot(options.screenshot, loop.getFramesRun() == 0))
+                status = 1;
             if (!options.dump.empty() && !engine::StateDump::write(options.dump, loop.getFramesRun()))
                 status = 1;
         }

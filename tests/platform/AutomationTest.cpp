@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/action/IntervalActions.h"
 #include "engine/automation/ControlFinder.h"
 #include "engine/automation/InputRecorder.h"
 #include "engine/automation/ReplayRunner.h"
@@ -13,6 +14,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/InputRelay.h"
 #include "support/HeadlessTest.h"
@@ -222,6 +224,25 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {
     ReplayRunner runner(actions, path);
     for (unsigned int f = 0; f < 10; ++f) ASSERT_TRUE(runner.applyFrame(f));
     EXPECT_EQ(log_, played);
+}
+
+// Headless runs skip filling pixels; a screenshot still shows the state the last frame left.
+TEST_F(AutomationTest, ScreenshotsOfADiscardingRendererShowTheCurrentState) {
+    DrawNode* marker = DrawNode::create();
+    marker->drawSolidRect(Vec2(0, 0), Vec2(20, 20), Color4F(1, 0, 0, 1));
+    marker->setPosition(100, 100);
+    director()->getRunningScene()->addChild(marker);
+    marker->runAction(MoveBy::create(0.5f, Vec2(300, 0)));
+    renderer()->setDiscardPixels(true);
+    runFrames(40);  // the move is over: the marker stands at x = 400
+    EXPECT_TRUE(renderer()->isDiscardingPixels());
+    const std::string path = writablePath() + "late.png";
+    ASSERT_TRUE(ReplayRunner::captureScreenshot(path, false));
+    EXPECT_TRUE(renderer()->isDiscardingPixels()) << "discarding goes on after the picture";
+    Frame f = lastFrame();
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 410, 110), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 110, 110), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(std::ifstream(path).good());
 }
 
 TEST_F(AutomationTest, ScreenshotAndDumpActionsWriteTheirFiles) {

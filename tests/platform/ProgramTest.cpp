@@ -35,16 +35,34 @@ Result run(const std::string& args, const std::string& prefix = "") {
     return r;
 }
 
+/// The sum of the colour channels over a coarse grid of a PNG: 0 for a black picture, -1 when
+/// the file cannot be read.
+long brightness(const std::string& path, int* width = nullptr, int* height = nullptr) {
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    if (!shot) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    long sum = 0;
+    for (int y = 0; y < rgba->h; y += 16)
+        for (int x = 0; x < rgba->w; x += 16) {
+            const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            sum += p[0] + p[1] + p[2];
+        }
+    if (width) *width = rgba->w;
+    if (height) *height = rgba->h;
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    return sum;
+}
+
 TEST(Program, HeadlessRunWritesScreenshotDumpAndLanguage) {
     TempDir dir;
     Result r = run("--headless --frames 3 --seed 5 --size 640x360 --language en --save-dir " + dir.path() +
                    " --screenshot " + (dir / "shot.png") + " --dump " + (dir / "state.json"));
     ASSERT_EQ(r.status, 0) << r.out;
-    SDL_Surface* shot = IMG_Load((dir / "shot.png").c_str());
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, 640);
-    EXPECT_EQ(shot->h, 360);
-    SDL_FreeSurface(shot);
+    int w = 0, h = 0;
+    EXPECT_GT(brightness(dir / "shot.png", &w, &h), 0) << "the last frame is drawn for the screenshot";
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
     nlohmann::json state = nlohmann::json::parse(dir.read("state.json"));
     EXPECT_EQ(state["frame"], 3);
     EXPECT_TRUE(state.contains("controls"));
@@ -58,13 +76,17 @@ TEST(Program, HeadlessRunWritesScreenshotDumpAndLanguage) {
 
 TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
     TempDir dir;
-    dir.put("run.txt", "# two touches\n2 tap 100 100\n9 dump -\n");
+    dir.put("run.txt", "# a picture, a touch, a picture\n0 screenshot " + (dir / "first.png") +
+                           "\n2 tap 100 100\n5 screenshot " + (dir / "fifth.png") + "\n9 dump -\n");
     Result r = run("--headless --save-dir " + dir.path() + " --replay " + (dir / "run.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
     size_t brace = r.out.find('{');
     ASSERT_NE(brace, std::string::npos) << r.out;
     nlohmann::json state = nlohmann::json::parse(r.out.substr(brace, r.out.rfind('}') - brace + 1));
     EXPECT_EQ(state["frame"], 9);
+    EXPECT_GT(brightness(dir / "first.png"), 0)
+        << "a screenshot before the first frame shows the first scene";
+    EXPECT_GT(brightness(dir / "fifth.png"), 0);
 }
 
 // A recorded run replays to the same state: the recording carries the input by frame and the
@@ -99,20 +121,10 @@ TEST(Program, WindowedRunUnderAVirtualDisplay) {
             // of a sanitizer build would count them as the game's.
             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1600x900x24' ");
     ASSERT_EQ(r.status, 0) << r.out;
-    SDL_Surface* shot = IMG_Load((dir / "w.png").c_str());
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, 1280);
-    EXPECT_EQ(shot->h, 720);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-    long sum = 0;
-    for (int y = 0; y < rgba->h; y += 16)
-        for (int x = 0; x < rgba->w; x += 16) {
-            const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-            sum += p[0] + p[1] + p[2];
-        }
-    EXPECT_GT(sum, 0) << "the window's frame is not black";
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(shot);
+    int w = 0, h = 0;
+    EXPECT_GT(brightness(dir / "w.png", &w, &h), 0) << "the window's frame is not black";
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
     EXPECT_EQ(nlohmann::json::parse(dir.read("w.json"))["frame"], 20);
 }
 

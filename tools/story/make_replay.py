@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the replay files that play the opening of the shipped story in the real game, headless:
-a new game, the opening, the first briefing, a talk with the chief, the map, the wine estate and
-its cellar (in Chinese as far as the briefing).
+"""Writes the replay files that play the shipped story in the real game, headless.
+
+opening_en/zh: a new game, the opening, the first briefing, a talk with the chief, the map, the
+wine estate and its cellar (in Chinese as far as the briefing). case1_en: from a slot saved in the
+cellar (tests/playthrough/slots/cellar.xml, where opening_en ends) through the investigation, the
+evidence shown to Old Qiu and the answers to Mrs. Fang, to the start of the second case.
 
     python3 tools/story/make_replay.py [--out tests/playthrough]
 
 The waits come from the scripts themselves: each line is given the time the text box needs to
 type it (0.04 s a glyph in English, 0.08 s in Chinese) and a margin before "continue" is pressed,
 so the replay stays in step with the game. tests/playthrough/check_replay.py runs the game on a
-replay and checks the saved slot.
+replay and checks the saved slot. Screen points assume the 960 x 540 design size and a camera
+that has settled on the hero.
 """
 
 import argparse
@@ -61,6 +65,41 @@ class Replay:
             self.wait(typing + 40)
             self.act(f"tap-text {CONTINUE}", 5)
 
+    def load_game(self, slot):
+        self.act("tap 361 248", 60)
+        self.act(f"tap-text {self.ui['data0_0']}{slot}", FADE)
+
+    def look(self, x, y, key, walk=90):
+        """Investigates the spot at screen point (x, y) and reads what it says."""
+        self.act("tap-text 调查", 20)
+        self.act(f"tap {x:.0f} {y:.0f}", walk)
+        self.script(key)
+        self.wait(30)
+
+    def settle(self):
+        """Lets the camera come back from a close-up and catch up with the hero (1/50 a frame)."""
+        self.wait(360)
+
+    def show(self, item, who_script):
+        """Chooses an item in the evidence library, shows it and talks to the partner."""
+        self.act("tap 905 488", 40)
+        self.act(f"tap-text {self.ui['select1']}", 60)
+        self.act(f"tap-text {item}", 20)
+        self.act(f"tap-text {self.ui['show0']}", 60)
+        self.act(f"tap-text {TALK}", 60)
+        self.script(who_script)
+        self.wait(30)
+        self.act("tap 480 420", 20)             # a touch on the scene: the item goes back
+
+    def answer(self, question, script):
+        """Picks the answer of `question` that leads to `script`, then reads that script."""
+        with open(os.path.join(ASSETS, f"script/dialogue/questionList_{self.lang}.xml"), "rb") as fh:
+            answers = plistlib.load(fh)[question]
+        text = next(a[1] for a in answers if a[0] == script)
+        self.wait(30)
+        self.act(f"tap-text {text}", 5)
+        self.script(script)
+
     def stick(self, dx, dy, frames):
         self.act(f"down {STICK[0]:.0f} {STICK[1]:.0f}", 2)
         self.act(f"move {STICK[0] + dx:.0f} {STICK[1] + dy:.0f}", frames)
@@ -89,6 +128,44 @@ def opening(r):
     r.wait(60)
 
 
+def first_case(r):
+    """From the cellar, just after Old Qiu's story, to the end of the first case."""
+    r.load_game(1)
+    r.settle()
+    r.look(475, 250, "chk_c_casks")           # the drained casks: a wet label
+    r.settle()
+    r.look(135, 260, "chk_c_lock")            # wax in the keyhole
+    r.settle()
+    r.stick(0, 60, 10)                        # up through the cellar door
+    r.wait(FADE)
+    r.settle()
+    r.look(220, 110, "chk_v_boot")            # hobnailed prints in the mud: a cast
+    r.settle()
+    r.stick(60, 0, 180)                       # run along the vines to the back gate
+    r.settle()
+    r.look(840, 110, "chk_v_ruts_key")        # the copied key in the cart ruts
+    r.settle()
+    r.stick(60, 0, 90)                        # out past the far end: the back stairs
+    r.wait(FADE)
+    r.settle()
+    r.stick(-35, 0, 150)                      # walk up to Old Qiu
+    r.wait(60)
+    r.show("cellar_key", "qiu_key")           # the copy of his key: he remembers the stranger
+    r.settle()
+    r.stick(60, 0, 220)                       # the back stairs up to the vineyard's far end
+    r.wait(FADE)
+    r.settle()
+    r.stick(60 * -1, 0, 165)                  # run back to Mrs. Fang
+    r.stick(-35, 0, 10)
+    r.wait(60)
+    r.act(f"tap-text {TALK}", 60)
+    r.script("fang_c1_accuse")
+    r.answer("q_c1_culprit", "c1_ans_stranger")
+    r.answer("q_c1_print", "c1_print_yes")
+    r.wait(FADE)
+    r.settle()
+
+
 def briefing_only(r):
     r.new_game()
     r.script("case_0_1")
@@ -108,6 +185,10 @@ def main(argv=None):
         route(r)
         with open(os.path.join(args.out, f"opening_{lang}.replay"), "w") as fh:
             fh.write(r.text())
+    r = Replay("en")
+    first_case(r)
+    with open(os.path.join(args.out, "case1_en.replay"), "w") as fh:
+        fh.write(r.text())
     return 0
 
 

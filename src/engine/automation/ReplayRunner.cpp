@@ -22,6 +22,22 @@ bool ReplayRunner::applyFrame(unsigned int frame) {
     return true;
 }
 
+bool ReplayRunner::captureScreenshot(const std::string& path, bool nothingDrawnYet) {
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    if (!renderer) return false;
+    if (renderer->isDiscardingPixels()) {
+        // The state now is the one the last frame drew (no logic ran since), so drawing it again
+        // gives that frame's picture.
+        renderer->setDiscardPixels(false);
+        director->drawScene();
+        renderer->setDiscardPixels(true);
+    } else if (nothingDrawnYet) {
+        director->drawScene();
+    }
+    return renderer->saveScreenshot(path);
+}
+
 bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
     Director* director = Director::getInstance();
     auto where = [&] { return fileName_ + ":" + std::to_string(action.line) + ": "; };
@@ -60,10 +76,8 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
             return true;
         }
         case ReplayAction::Kind::SCREENSHOT: {
-            Renderer* renderer = director->getRenderer();
             // Before the first frame nothing has been drawn: draw the scene as it stands.
-            if (frame == 0) director->drawScene();
-            if (!renderer || !renderer->saveScreenshot(action.text)) {
+            if (!captureScreenshot(action.text, frame == 0)) {
                 failure_ = where() + "cannot write the screenshot " + action.text;
                 return false;
             }

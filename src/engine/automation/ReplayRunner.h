@@ -22,6 +22,10 @@ public:
     unsigned int getLastFrame() const { return actions_.empty() ? 0 : actions_.back().frame; }
     bool isEmpty() const { return actions_.empty(); }
 
+    /// Writes a PNG of the frame the running scene shows now. A renderer that discards pixels
+    /// draws it once with them; `nothingDrawnYet` draws it first in any case.
+    static bool captureScreenshot(const std::string& path, bool nothingDrawnYet);
+
     /// Applies one action now (also used by tests).
     bool apply(const ReplayAction& action, unsigned int frame);
 

@@ -43,6 +43,12 @@ public:
     virtual void endFrame() = 0;
     /// Writes the last drawn frame as a PNG.
     virtual bool saveScreenshot(const std::string& path) = 0;
+
+    /// While set, frames are walked and projected as usual but no pixel is filled: headless runs
+    /// that only want the game's state skip the cost of rasterising. A frame whose pixels are
+    /// wanted is drawn again with it cleared (captureFrame).
+    virtual void setDiscardPixels(bool /*discard*/) {}
+    virtual bool isDiscardingPixels() const { return false; }
 };
 
 }  // namespace engine

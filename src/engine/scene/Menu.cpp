@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/MenuItem.h"
@@ -25,10 +23,10 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-Menu::~Menu() {
-    if (self_) *self_ = nullptr;
-    unregisterListener();
-}
+Menu::Menu()
+    : touches_(this, {[this](Touch* touch) { return touchBegan(touch); },
+                      [this](Touch* touch) { touchMoved(touch); },
+                      [this](Touch* touch) { touchEnded(touch); }, [this](Touch*) { touchCancelled(); }}) {}
 
 bool Menu::setUp() {
     if (!Layer::setUp()) return false;
@@ -88,54 +86,13 @@ void Menu::removeAllChildren(bool cleanup) {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    registerListener();
+    touches_.attach(true);
 }
 
 void Menu::onExit() {
-    unregisterListener();
+    touches_.detach();
     touchCancelled();
     Layer::onExit();
-}
-
-void Menu::registerListener() {
-    if (listener_ && listener_->isRegistered()) return;
-    if (!self_) self_ = std::make_shared<Menu*>(this);
-    std::shared_ptr<Menu*> self = self_;
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [self](Touch* touch, Event*) {
-        if (!*self) return false;
-        RefPtr<Menu> guard(*self);
-        return guard->touchBegan(touch);
-    };
-    listener->onTouchMoved = [self](Touch* touch, Event*) {
-        if (!*self) return;
-        RefPtr<Menu> guard(*self);
-        guard->touchMoved(touch);
-    };
-    listener->onTouchEnded = [self](Touch* touch, Event*) {
-        if (!*self) return;
-        RefPtr<Menu> guard(*self);
-        guard->touchEnded(touch);
-    };
-    listener->onTouchCancelled = [self](Touch*, Event*) {
-        if (!*self) return;
-        RefPtr<Menu> guard(*self);
-        guard->touchCancelled();
-    };
-    listener_ = listener;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
-
-void Menu::unregisterListener() {
-    if (!listener_) return;
-    if (listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->onTouchBegan = nullptr;
-    listener_->onTouchMoved = nullptr;
-    listener_->onTouchEnded = nullptr;
-    listener_->onTouchCancelled = nullptr;
-    listener_.reset();
 }
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint) const {

@@ -5,11 +5,9 @@
 // remove the menu or change the scene.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchForwarder.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -24,7 +22,6 @@ public:
 
     static Menu* create();
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
-    ~Menu() override;
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
@@ -47,7 +44,7 @@ public:
     MenuItem* getPressedItem() const { return pressed_; }
 
 protected:
-    Menu() = default;
+    Menu();
     template <class EngineObject, class... EngineArgs>
     friend EngineObject* ::engine::createObject(EngineArgs&&... args);
     bool setUp() override;
@@ -58,14 +55,11 @@ private:
     void touchEnded(Touch* touch);
     void touchCancelled();
     MenuItem* itemAt(const Vec2& worldPoint) const;
-    void registerListener();
-    void unregisterListener();
 
     bool enabled_ = true;
     MenuItem* tracked_ = nullptr;  // the item the current touch began on (a child, weak)
     MenuItem* pressed_ = nullptr;  // tracked_ while the touch is on it
-    RefPtr<EventListenerTouchOneByOne> listener_;
-    std::shared_ptr<Menu*> self_;
+    TouchForwarder touches_;
 };
 
 }  // namespace engine

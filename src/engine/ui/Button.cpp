@@ -2,29 +2,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/Label.h"
-#include "engine/scene/Sprite.h"
 
 namespace engine {
 
 const Color3B Button::kDisabledTint(128, 128, 128);
 
 namespace {
-
-Sprite* loadImage(const std::string& file) {
-    if (file.empty()) return nullptr;
-    Sprite* sprite = Sprite::create(file);
-    if (sprite) sprite->retain();
-    return sprite;
-}
-
-void drop(Sprite*& sprite) {
-    if (sprite) sprite->release();
-    sprite = nullptr;
-}
-
-bool hasImage(const Sprite* sprite) {
-    return sprite && sprite->getTexture();
-}
 
 uint8_t mul(uint8_t a, uint8_t b) {
     return uint8_t(unsigned(a) * unsigned(b) / 255u);
@@ -39,12 +22,6 @@ Button* Button::create(const std::string& normalImage, const std::string& presse
     return button;
 }
 
-Button::~Button() {
-    drop(normal_);
-    drop(pressed_);
-    drop(disabled_);
-}
-
 bool Button::setUp() {
     setTouchEnabled(true);
     return true;
@@ -52,22 +29,19 @@ bool Button::setUp() {
 
 void Button::loadTextures(const std::string& normalImage, const std::string& pressedImage,
                           const std::string& disabledImage) {
-    drop(normal_);
-    drop(pressed_);
-    drop(disabled_);
-    normal_ = loadImage(normalImage);
-    pressed_ = loadImage(pressedImage);
-    disabled_ = loadImage(disabledImage);
+    normal_.load(normalImage);
+    pressed_.load(pressedImage);
+    disabled_.load(disabledImage);
     setContentSize(getNormalImageSize());
 }
 
 Size Button::getNormalImageSize() const {
-    return normal_ ? normal_->getContentSize() : Size();
+    return normal_.getSize();
 }
 
 int Button::getShownState() const {
     if (!isEnabled()) return 2;
-    if (isHighlighted() && hasImage(pressed_)) return 1;
+    if (isHighlighted() && pressed_.isDrawable()) return 1;
     return 0;
 }
 
@@ -126,15 +100,15 @@ void Button::setContentSize(const Size& size) {
 }
 
 void Button::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) {
-    Sprite* image = normal_;
+    WidgetImage* image = &normal_;
     Color3B tint = getColor();
     switch (getShownState()) {
         case 1:
-            image = pressed_;
+            image = &pressed_;
             break;
         case 2:
-            if (hasImage(disabled_)) {
-                image = disabled_;
+            if (disabled_.isDrawable()) {
+                image = &disabled_;
             } else {
                 tint = Color3B(mul(tint.r, kDisabledTint.r), mul(tint.g, kDisabledTint.g),
                                mul(tint.b, kDisabledTint.b));
@@ -143,15 +117,8 @@ void Button::draw(DrawContext& context, const Mat4& transform, uint8_t opacity) 
         default:
             break;
     }
-    if (!hasImage(image)) return;
-    // The image is stretched over the button's size, which is the normal image's unless set.
-    const Size& size = getContentSize();
-    const Size& imageSize = image->getContentSize();
-    if (imageSize.width <= 0 || imageSize.height <= 0) return;
-    const Mat4 fit =
-        transform * Mat4::scaling(Vec3(size.width / imageSize.width, size.height / imageSize.height, 1));
-    image->setColor(tint);
-    image->draw(context, fit, opacity);
+    // The button's size is the normal image's unless set.
+    image->draw(context, transform, getContentSize(), tint, opacity);
 }
 
 }  // namespace engine

@@ -7,17 +7,16 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetImage.h"
 
 namespace engine {
 
 class Label;
-class Sprite;
 
 class Button : public Widget {
 public:
     static Button* create(const std::string& normalImage = "", const std::string& pressedImage = "",
                           const std::string& disabledImage = "");
-    ~Button() override;
 
     void loadTextures(const std::string& normalImage, const std::string& pressedImage = "",
                       const std::string& disabledImage = "");
@@ -58,9 +57,9 @@ private:
     void rebuildTitle();
     void placeTitle();
 
-    Sprite* normal_ = nullptr;  // retained, not children: they are drawn as the button itself
-    Sprite* pressed_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    WidgetImage normal_;
+    WidgetImage pressed_;
+    WidgetImage disabled_;
     Label* titleLabel_ = nullptr;  // a child
     std::string titleText_;
     std::string titleFont_;

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetImage.h"
 
 namespace engine {
-
-class Sprite;
 
 enum class CheckBoxEventType { SELECTED = 0, UNSELECTED = 1 };
 
@@ -19,7 +18,6 @@ public:
     using Callback = std::function<void(Ref* sender, CheckBoxEventType type)>;
 
     static CheckBox* create(const std::string& backgroundImage = "", const std::string& checkMarkImage = "");
-    ~CheckBox() override;
 
     void loadTextures(const std::string& backgroundImage, const std::string& checkMarkImage);
     /// Silent: no event.
@@ -38,8 +36,8 @@ protected:
     std::string controlKind() const override { return "checkbox"; }
 
 private:
-    Sprite* background_ = nullptr;  // retained, drawn as the box itself
-    Sprite* checkMark_ = nullptr;
+    WidgetImage background_;
+    WidgetImage checkMark_;
     bool selected_ = false;
     Callback callback_;
 };

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetImage.h"
 
 namespace engine {
-
-class Sprite;
 
 class ImageView : public Widget {
 public:
     static ImageView* create(const std::string& imageFile = "");
-    ~ImageView() override;
 
     /// Replaces the picture; the content size becomes the new image's size.
     void loadTexture(const std::string& imageFile);
@@ -31,7 +29,7 @@ protected:
     std::string controlKind() const override { return "image"; }
 
 private:
-    Sprite* image_ = nullptr;  // retained, drawn as the view itself
+    WidgetImage image_;
     std::string imageFile_;
     bool flippedX_ = false;
 };

@@ -1,18 +1,16 @@
 // Touch tracking shared by every widget.
 #include "engine/ui/Widget.h"
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/TouchGeometry.h"
 
 namespace engine {
 
-Widget::~Widget() {
-    if (self_) *self_ = nullptr;
-    unregisterListener();
-}
+Widget::Widget()
+    : touches_(this,
+               {[this](Touch* touch) { return onTouchBegan(touch); },
+                [this](Touch* touch) { onTouchMoved(touch); }, [this](Touch* touch) { onTouchEnded(touch); },
+                [this](Touch* touch) { onTouchCancelled(touch); }}) {}
 
 void Widget::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,9 +23,9 @@ void Widget::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;
     touchEnabled_ = enabled;
     if (touchEnabled_ && isRunning()) {
-        registerListener();
+        touches_.attach(swallowTouches_);
     } else if (!touchEnabled_) {
-        unregisterListener();
+        touches_.detach();
         tracking_ = false;
         setHighlighted(false);
     }
@@ -35,61 +33,19 @@ void Widget::setTouchEnabled(bool enabled) {
 
 void Widget::setSwallowTouches(bool swallow) {
     swallowTouches_ = swallow;
-    if (listener_) listener_->setSwallowTouches(swallow);
+    touches_.setSwallowTouches(swallow);
 }
 
 void Widget::onEnter() {
     Node::onEnter();
-    if (touchEnabled_) registerListener();
+    if (touchEnabled_) touches_.attach(swallowTouches_);
 }
 
 void Widget::onExit() {
-    unregisterListener();
+    touches_.detach();
     tracking_ = false;
     setHighlighted(false);
     Node::onExit();
-}
-
-void Widget::registerListener() {
-    if (listener_ && listener_->isRegistered()) return;
-    if (!self_) self_ = std::make_shared<Widget*>(this);
-    std::shared_ptr<Widget*> self = self_;
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(swallowTouches_);
-    // Each handler keeps the widget alive while it runs: a handler may remove it from the scene.
-    listener->onTouchBegan = [self](Touch* touch, Event*) {
-        if (!*self) return false;
-        RefPtr<Widget> guard(*self);
-        return guard->onTouchBegan(touch);
-    };
-    listener->onTouchMoved = [self](Touch* touch, Event*) {
-        if (!*self) return;
-        RefPtr<Widget> guard(*self);
-        guard->onTouchMoved(touch);
-    };
-    listener->onTouchEnded = [self](Touch* touch, Event*) {
-        if (!*self) return;
-        RefPtr<Widget> guard(*self);
-        guard->onTouchEnded(touch);
-    };
-    listener->onTouchCancelled = [self](Touch* touch, Event*) {
-        if (!*self) return;
-        RefPtr<Widget> guard(*self);
-        guard->onTouchCancelled(touch);
-    };
-    listener_ = listener;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
-
-void Widget::unregisterListener() {
-    if (!listener_) return;
-    if (listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-    listener_->onTouchBegan = nullptr;
-    listener_->onTouchMoved = nullptr;
-    listener_->onTouchEnded = nullptr;
-    listener_->onTouchCancelled = nullptr;
-    listener_.reset();
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {

@@ -11,11 +11,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/input/EventListener.h"
+#include "engine/input/TouchForwarder.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -31,7 +30,6 @@ public:
     using ClickCallback = std::function<void(Ref* sender)>;
 
     ENGINE_CREATE_FUNC(Widget)
-    ~Widget() override;
 
     /// A disabled widget ignores touches and shows its disabled look (buttons grey out).
     virtual void setEnabled(bool enabled);
@@ -75,7 +73,7 @@ public:
     Widget* getWidgetParent() const;
 
 protected:
-    Widget() = default;
+    Widget();
 
     /// What automation calls this kind of control; empty: not described.
     virtual std::string controlKind() const { return ""; }
@@ -102,9 +100,6 @@ protected:
     bool listItem_ = false;
 
 private:
-    void registerListener();
-    void unregisterListener();
-
     bool enabled_ = true;
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
@@ -114,10 +109,7 @@ private:
     bool cancelledByParent_ = false;
     TouchCallback touchCallback_;
     ClickCallback clickCallback_;
-    RefPtr<EventListenerTouchOneByOne> listener_;
-    /// Shared with the listener's handlers, cleared when the widget goes, so a listener that
-    /// outlives it (held by a dispatcher mid-touch) calls nothing.
-    std::shared_ptr<Widget*> self_;
+    TouchForwarder touches_;
 
     friend class ListView;
 };

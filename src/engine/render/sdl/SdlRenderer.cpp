@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
@@ -212,6 +211,7 @@ bool SdlRenderer::ensureFrameTarget() {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     trianglesDrawn_ = 0;
+    if (discardPixels_) return;
     if (!surface_ && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
@@ -285,26 +285,37 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
         y1 = std::max(y1, v[i].y);
     }
     if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    // Corners projected through a camera land a rounding error off the exact rectangle; a
+    // thousandth of a pixel is no difference on screen.
+    constexpr float kPixelSlack = 1e-3f, kTexelSlack = 1e-6f;
+    auto near = [](float a, float b, float slack) { return std::fabs(a - b) <= slack; };
     float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
-    bool corners[4] = {false, false, false, false};
+    bool left[4], top[4];
+    unsigned corners = 0;
     for (int i = 0; i < 4; ++i) {
-        bool left = v[i].x == x0, top = v[i].y == y0;
-        if (!left && v[i].x != x1) return false;
-        if (!top && v[i].y != y1) return false;
-        int corner = (top ? 0 : 2) + (left ? 0 : 1);
-        if (corners[corner]) return false;
-        corners[corner] = true;
-        (left ? uLeft : uRight) = v[i].u;
-        (top ? vTop : vBottom) = v[i].v;
+        left[i] = near(v[i].x, x0, kPixelSlack);
+        top[i] = near(v[i].y, y0, kPixelSlack);
+        if (!left[i] && !near(v[i].x, x1, kPixelSlack)) return false;
+        if (!top[i] && !near(v[i].y, y1, kPixelSlack)) return false;
+        const unsigned corner = 1u << ((top[i] ? 0 : 2) + (left[i] ? 0 : 1));
+        if (corners & corner) return false;
+        corners |= corner;
+        (left[i] ? uLeft : uRight) = v[i].u;
+        (top[i] ? vTop : vBottom) = v[i].v;
     }
     for (int i = 0; i < 4; ++i) {
-        if (v[i].u != (v[i].x == x0 ? uLeft : uRight) || v[i].v != (v[i].y == y0 ? vTop : vBottom))
+        if (!near(v[i].u, left[i] ? uLeft : uRight, kTexelSlack) ||
+            !near(v[i].v, top[i] ? vTop : vBottom, kTexelSlack))
             return false;
     }
     if (indices) {
         // The two triangles must be the two halves of the rectangle, not one triangle twice.
-        std::set<int> used(indices, indices + 6);
-        if (used.size() != 4 || *used.begin() < 0 || *used.rbegin() > 3) return false;
+        unsigned used = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (indices[i] < 0 || indices[i] > 3) return false;
+            used |= 1u << indices[i];
+        }
+        if (used != 0xFu) return false;
     }
     if (surface_ && SoftwareBlitter::canDrawInto(surface_)) {
         const auto* sdlTex = static_cast<SdlTexture*>(texture);
@@ -359,6 +370,10 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
+    if (discardPixels_) {
+        trianglesDrawn_ += (indices ? indexCount : vertexCount) / 3;
+        return;
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
@@ -436,6 +451,7 @@ void SdlRenderer::setClipRect(const Rect* framePixels) {
 }
 
 void SdlRenderer::endFrame() {
+    if (discardPixels_) return;  // the last frame with pixels stays the one to read
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (surface_) SDL_RenderFlush(renderer_);
     drewFrame_ = true;

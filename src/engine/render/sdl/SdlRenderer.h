@@ -43,6 +43,8 @@ public:
     void setClipRect(const Rect* framePixels) override;
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
+    void setDiscardPixels(bool discard) override { discardPixels_ = discard; }
+    bool isDiscardingPixels() const override { return discardPixels_; }
 
     /// Colours the fully transparent pixels next to drawn ones (alpha kept 0) with their
     /// neighbours' mean, so filtered edges of scaled pictures do not darken. RGBA32 surfaces.
@@ -86,6 +88,7 @@ private:
     int frameW_ = 0, frameH_ = 0;
     bool drewFrame_ = false;
     bool software_ = false;
+    bool discardPixels_ = false;
     int trianglesDrawn_ = 0;
     TextureCache textures_;
     FontCache fonts_;

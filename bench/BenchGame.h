@@ -1,0 +1,152 @@
+// Shared set-up of the game benchmarks: the shipped assets (or a copy), a throw-away save folder,
+// an offscreen 960 x 540 view drawn by the real software renderer, the silent music recorder and
+// a value store started from the shipped new-game values, as a headless run of the game has.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/SceneManager.h"
+#include "characters/GameHero.h"
+#include "characters/GeneralCharacter.h"
+#include "characters/PasserbyManager.h"
+#include "data/DataManager.h"
+#include "engine/audio/headless/HeadlessAudio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/skeleton/SkeletonFactory.h"
+#include "engine/window/View.h"
+#include "story/GameScene.h"
+#include "story/RegularScene.h"
+#include "widgets/StuffLibrary.h"
+#include "widgets/TimeCounter.h"
+
+namespace bench {
+
+inline std::string shippedAssets() {
+    return std::string(DUSKFALL_SOURCE_DIR) + "/assets";
+}
+
+/// A fresh folder under the system's temporary directory, removed by the caller.
+inline std::string makeTempDir(const char* stem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return std::string();
+    return pattern + "/";
+}
+
+/// One location of "scene/path.xml": its area and its scene-file prefix.
+struct Location {
+    std::string area, scene, path;
+};
+
+/// Every location the shipped map knows, in the file's order.
+inline std::vector<Location> shippedLocations() {
+    std::vector<Location> locations;
+    const engine::DataMap areas = engine::FileUtils::getInstance()->getValueMapFromFile("scene/path.xml");
+    std::vector<std::string> names;
+    for (const auto& area : areas) names.push_back(area.first);
+    std::sort(names.begin(), names.end());
+    for (const std::string& area : names) {
+        if (area == "main_street") continue;  // the map's entries, not an area
+        const engine::DataMap& scenes = engine::lookup(areas, area).asMap();
+        std::vector<std::string> keys;
+        for (const auto& scene : scenes)
+            if (scene.first != "code") keys.push_back(scene.first);
+        std::sort(keys.begin(), keys.end());
+        for (const std::string& scene : keys)
+            locations.push_back({area, scene, engine::lookup(scenes, scene).asString()});
+    }
+    return locations;
+}
+
+/// The engine and the game's value store as a headless run sets them up. `caseNumber` above 0
+/// skips the new game's opening so that a location is entered as the player finds it later.
+class Game {
+public:
+    explicit Game(const std::string& assets = shippedAssets(), int caseNumber = 1) {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        saveDir_ = makeTempDir("duskfall-bench");
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setAssetsRoot(assets);
+        files->setWritablePath(saveDir_);
+        view_ = engine::createHeadlessView(960, 540);
+        view_->retain();
+        view_->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::SHOW_ALL);
+        attach();
+        engine::DataMap global;
+        global["lau"] = 1;
+        global["lan"] = 0;
+        global["msc"] = 1;
+        files->writeValueMapToFile(global, saveDir_ + "global_value.xml");
+        DataManager::destroyInstance();
+        DataManager* data = DataManager::getInstance();
+        data->getIndependentValueFromFile();
+        data->setIndependentValue("basic", "case", caseNumber);
+    }
+    ~Game() {
+        engine::Director::getInstance()->reset();
+        view_->release();
+        engine::AutoreleasePool::getInstance().drain();
+        DataManager::destroyInstance();
+        GeneralCharacter::characterFactory->clear();
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir_, ec);
+    }
+
+    /// The story scene of a location, built as an arrival builds it (not yet shown).
+    static GameScene* build(const Location& location) {
+        RegularScene::charaLock = 1;
+        RegularScene::heroPositionX = 0;
+        RegularScene::realTime = false;
+        GameHero::follower.clear();
+        StuffLibrary::showStuff.clear();
+        PasserbyManager::skeletonsLoaded = false;
+        GeneralCharacter::characterFactory->clear();
+        SceneManager::curScene = location.area;
+        SceneManager::curScenePath = location.path;
+        return GameScene::create();
+    }
+
+    /// Builds the location and shows it directly (no fade), dropping what ran before.
+    GameScene* enter(const Location& location) {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        attach();
+        GameScene* scene = build(location);
+        if (scene) director->runWithScene(scene);
+        return scene;
+    }
+
+    engine::View* view() const { return view_; }
+
+private:
+    void attach() {
+        engine::Director* director = engine::Director::getInstance();
+        director->setView(view_);
+        director->setAudio(&audio_);
+        director->setContentScaleFactor(1);
+    }
+    std::string saveDir_;
+    engine::View* view_ = nullptr;
+    engine::HeadlessAudio audio_;
+};
+
+/// Percentile of a sample (nearest rank); the sample is sorted in place.
+inline double percentile(std::vector<double>& sample, double p) {
+    if (sample.empty()) return 0;
+    std::sort(sample.begin(), sample.end());
+    size_t rank = size_t(p / 100.0 * double(sample.size()));
+    return sample[std::min(rank, sample.size() - 1)];
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace bench

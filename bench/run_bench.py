@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Runs every duskfall benchmark against a Release build and prints one table: figure, value,
+goal, ratio (value / goal; under 1 meets the goal; for "faster than" figures the ratio is our time
+over theirs). Timed commands cover what only a whole process shows (start-up, memory, idle CPU);
+the bench/ programs (Google Benchmark) cover the rest.
+
+Usage: bench/run_bench.py BUILD_DIR [--quick] [--markdown]
+"""
+import json
+import os
+import plistlib
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run_timed(argv, env=None, timeout=60):
+    """Wall seconds and peak resident MiB of one child process."""
+    start = time.perf_counter()
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    err = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    if child.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)} exited {child.returncode}: {err.strip()}")
+    return wall, usage.ru_maxrss / 1024.0
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+
+def idle_cpu(argv, env, settle, seconds):
+    """Share of one core the process uses over `seconds`, after `settle` seconds."""
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle)
+        if child.poll() is not None:
+            raise RuntimeError(f"{' '.join(argv)} ended early ({child.returncode})")
+        before, t0 = cpu_seconds(child.pid), time.perf_counter()
+        time.sleep(seconds)
+        after, t1 = cpu_seconds(child.pid), time.perf_counter()
+        return 100.0 * (after - before) / (t1 - t0)
+    finally:
+        child.send_signal(signal.SIGTERM)
+        try:
+            child.wait(5)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.wait()
+
+
+class Xvfb:
+    """A private X server for the window build."""
+
+    def __enter__(self):
+        for display in range(90, 140):
+            if not os.path.exists(f"/tmp/.X11-unix/X{display}") and not os.path.exists(f"/tmp/.X{display}-lock"):
+                break
+        self.display = f":{display}"
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+        return self
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.display)
+        env.setdefault("SDL_AUDIODRIVER", "dummy")  # no sound card on a build machine
+        return env
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def quiet_story_saves(folder, path="scene/police_station/office/"):
+    """A save folder whose slot 1 stands in a location after the opening, nothing scripted."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(ROOT, "assets/independentValue.xml"), "rb") as f:
+        slot = plistlib.load(f)
+    slot["basic"]["case"] = 1
+    slot["basic"]["path"] = path
+    slot["event"]["c1_brief"] = 1  # the chief's briefing is over: nobody speaks on arrival
+    with open(os.path.join(folder, "independent_value_1.xml"), "wb") as f:
+        plistlib.dump(slot, f)
+    with open(os.path.join(folder, "global_value.xml"), "wb") as f:
+        plistlib.dump({"lau": 1, "lan": 0, "msc": 1}, f)
+    replay = os.path.join(folder, "enter.txt")
+    with open(replay, "w") as f:
+        f.write("10 tap-text start\n40 tap-text Case file 1\n")
+    return replay
+
+
+def google_benchmark(build, name, extra=()):
+    exe = os.path.join(build, "bench", name)
+    if not os.path.exists(exe):
+        return []
+    out = subprocess.run([exe, "--benchmark_format=json", *extra], check=True, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout
+    return json.loads(out)["benchmarks"]
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    quick = "--quick" in sys.argv
+    build = os.path.abspath(args[0] if args else os.path.join(ROOT, "build-bench"))
+    game = os.path.join(build, "duskfall")
+    assets = os.path.join(ROOT, "assets")
+    rows = []  # (figure, value, unit, goal, ratio)
+
+    def row(figure, value, unit, goal, lower_is_better=True):
+        ratio = value / goal if lower_is_better else goal / value
+        rows.append((figure, value, unit, goal, ratio))
+
+    runs = 5 if quick else 15
+    idle_seconds = 4 if quick else 10
+    scratch = tempfile.mkdtemp(prefix="duskfall-bench-")
+    try:
+        saves = os.path.join(scratch, "saves")
+        os.makedirs(saves)
+        common = [game, "--assets", assets, "--save-dir", saves, "--language", "en"]
+        # Start to the first drawn title frame: the run ends right after presenting frame 0.
+        headless = [run_timed(common + ["--headless", "--frames", "1"]) for _ in range(runs)]
+        row("start to title frame, headless (s)", statistics.median(w for w, _ in headless), "s", 0.15)
+        with Xvfb() as x:
+            env = x.env()
+            window = [run_timed(common + ["--frames", "1"], env) for _ in range(runs)]
+            row("start to title frame, window/Xvfb (s)", statistics.median(w for w, _ in window), "s", 0.15)
+            _, rss = run_timed(common + ["--frames", "120"], env)
+            row("memory at the title, window (MiB)", rss, "MiB", 60)
+            row("idle CPU at the title (% core)", idle_cpu(common, env, 2, idle_seconds), "%", 5)
+            story_saves = os.path.join(scratch, "story")
+            replay = quiet_story_saves(story_saves)
+            story = [game, "--assets", assets, "--save-dir", story_saves, "--replay", replay]
+            row("idle CPU in a quiet story scene (% core)", idle_cpu(story, env, 5, idle_seconds), "%", 5)
+
+        scene = google_benchmark(build, "scene_bench", ["--benchmark_min_time=0.2"] if quick else [])
+        create = [b for b in scene if b["name"].startswith("CreateLocation") and "error_occurred" not in b]
+        if create:
+            worst = max(create, key=lambda b: b["real_time"])
+            row(f"GameScene creation, worst location {worst['label']} (ms)", worst["real_time"], "ms", 20)
+        logic = [b for b in scene if b["name"].startswith("FrameLogic")]
+        if logic:
+            busiest = max(logic, key=lambda b: (b["characters"], b["p99_us"]))
+            row(f"frame logic p50, {busiest['label']} (ms)", busiest["p50_us"] / 1000, "ms", 0.5)
+            row(f"frame logic p99, {busiest['label']} (ms)", busiest["p99_us"] / 1000, "ms", 0.5)
+        draw = [b for b in scene if b["name"].startswith("FrameDraw")]
+        if draw:
+            busiest = max(draw, key=lambda b: (b["characters"], b["p99_us"]))
+            row(f"drawing p50, {busiest['label']} 960x540 (ms)", busiest["p50_us"] / 1000, "ms", 1000 / 120)
+            row(f"drawing p99, {busiest['label']} 960x540 (ms)", busiest["p99_us"] / 1000, "ms", 1000 / 120)
+
+        plist = {b["name"]: b for b in google_benchmark(build, "plist_bench", ["--benchmark_filter=Shipped"])}
+        if "ShippedScriptVsPugixml" in plist:
+            b = plist["ShippedScriptVsPugixml"]
+            row("script read time / pugixml parse", b["ratio_to_pugixml"], "x", 1.5)
+        if "ShippedScriptVsLibplist" in plist:
+            b = plist["ShippedScriptVsLibplist"]
+            row("script read time / libplist plist_from_xml", b["ratio_to_libplist"], "x", 1.0)
+
+        save = google_benchmark(build, "save_bench")
+        if save:
+            row("slot write p50, atomic + fsync (ms)", save[0]["p50_us"] / 1000, "ms", 3)
+            row("slot write p99, atomic + fsync (ms)", save[0]["p99_us"] / 1000, "ms", 3)
+
+        growth = google_benchmark(build, "growth_bench")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    markdown = "--markdown" in sys.argv
+    if markdown:
+        print("| figure | value | goal | ratio |\n|---|---|---|---|")
+    else:
+        print(f"{'figure':<62} {'value':>10} {'goal':>8} {'ratio':>7}")
+    for figure, value, unit, goal, ratio in rows:
+        if markdown:
+            print(f"| {figure} | {value:.4g} | {goal:.4g} | {ratio:.2f} |")
+        else:
+            print(f"{figure:<62} {value:>10.4g} {goal:>8.4g} {ratio:>7.2f}")
+    if growth:
+        print()
+        print_growth(growth, markdown)
+
+
+def print_growth(growth, markdown):
+    """Per kind of content: frame time and memory at 10, 100, 1000, and the growth per 10 times
+    more (10 would be linear)."""
+    kinds = {}
+    for b in growth:
+        if "error_occurred" in b:
+            continue
+        kind, n = b["name"].split("/")[0], int(b["name"].split("/")[1])
+        kinds.setdefault(kind, {})[n] = b
+    if markdown:
+        print("| growth | n=10 | n=100 | n=1000 | x per 10x (time) | x per 10x (memory) |\n|---|---|---|---|---|---|")
+    else:
+        print(f"{'growth (time ms / memory MiB)':<40} {'n=10':>14} {'n=100':>14} {'n=1000':>14} {'x/10x t':>8} {'x/10x m':>8}")
+    for kind, by_n in sorted(kinds.items()):
+        ns = sorted(by_n)
+        cells = [f"{by_n[n]['real_time']:.3g} / {by_n[n]['memory_MiB']:.3g}" for n in ns]
+        t = by_n[ns[-1]]["real_time"] / max(by_n[ns[-2]]["real_time"], 1e-9)
+        m = by_n[ns[-1]]["memory_MiB"] / max(by_n[ns[-2]]["memory_MiB"], 1e-9)
+        label = by_n[ns[0]].get("label", kind)
+        if markdown:
+            print(f"| {label} | " + " | ".join(cells) + f" | {t:.2f} | {m:.2f} |")
+        else:
+            print(f"{label:<40} " + " ".join(f"{c:>14}" for c in cells) + f" {t:>8.2f} {m:>8.2f}")
+
+
+if __name__ == "__main__":
+    main()
