@@ -106,5 +106,12 @@ nlohmann::json RegularScene::describeState() const {
         state["question"] = answers;
     }
     state["panels"] = panels;
+    // The ending's pages as far as they are shown: what a play-through checks for at the end.
+    nlohmann::json ending = nlohmann::json::object();
+    for (const char* name : {"credit", "thank", "title0", "title1"}) {
+        auto* label = dynamic_cast<engine::Label*>(getChildByName(name));
+        if (label && label->isVisible()) ending[name] = label->getString();
+    }
+    state["ending"] = ending;
     return state;
 }

@@ -1,14 +1,11 @@
 #!/usr/bin/env python3
 """Runs the game headless on a replay in a fresh save folder and checks the slot it played in.
 
-    check_replay.py --game BIN --assets DIR --replay FILE --language en|zh
+    check_replay.py --game BIN --assets DIR --replay FILE --language en|zh [--slot SAVE]
                     --expect basic.case=1 --expect event.c1_brief=1 ...
 
 The replay must run to its end (the game fails a replay whose control is not on screen), exactly
 one slot must have been written, and each expected value must be stored in it.
-
-A replay plays in real game time (minutes), so ctest runs these only when DUSKFALL_PLAYTHROUGH is
-set (`DUSKFALL_PLAYTHROUGH=1 ctest -L playthrough`); otherwise they report themselves skipped.
 """
 
 import argparse
@@ -28,12 +25,12 @@ def main():
     ap.add_argument("--replay", required=True)
     ap.add_argument("--language", required=True)
     ap.add_argument("--expect", action="append", default=[])
+    ap.add_argument("--slot", help="a saved game to start from, as slot 1")
     args = ap.parse_args()
-    if not os.environ.get("DUSKFALL_PLAYTHROUGH"):
-        print("skipped: set DUSKFALL_PLAYTHROUGH=1 to play the replay")
-        return 77
     saves = tempfile.mkdtemp(prefix="duskfall_replay_")
     try:
+        if args.slot:
+            shutil.copy(args.slot, os.path.join(saves, "independent_value_1.xml"))
         run = subprocess.run([args.game, "--headless", "--assets", args.assets, "--save-dir", saves,
                               "--language", args.language, "--replay", args.replay, "--seed", "7"],
                              capture_output=True, text=True)

@@ -3,7 +3,10 @@
 
 #include <SDL_image.h>
 
+#include <ctime>
+
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/window/InputRelay.h"
 #include "engine/window/sdl/SdlControllerKeys.h"
@@ -153,12 +156,16 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
                 if (!event.key.repeat) toggleFullScreen();
                 break;  // the window's own keys do not reach the game
             }
+            if (key == SDLK_F12) {
+                if (!event.key.repeat) saveScreenshot();
+                break;
+            }
             if (!event.key.repeat) InputRelay::keyDown(SdlKeyNames::nameOf(key));
             break;
         }
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_F11 ||
+            if (key == SDLK_F11 || key == SDLK_F12 ||
                 ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)))
                 break;
             InputRelay::keyUp(SdlKeyNames::nameOf(key));
@@ -171,6 +178,17 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
 
 void SdlWindowView::present() {
     if (renderer_) renderer_->present();
+}
+
+std::string SdlWindowView::saveScreenshot() {
+    // Players attach these to bug reports, beside their recording and save files.
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string path = FileUtils::getInstance()->getWritablePath() + "screenshot-" + stamp + ".png";
+    if (!renderer_ || !renderer_->saveScreenshot(path)) return "";
+    logLine("SCREENSHOT", path);
+    return path;
 }
 
 bool SdlWindowView::setIcon(const std::string& fullPath) {

@@ -1,6 +1,6 @@
 // The desktop window: a resizable SDL window with a HiDPI drawable, vsync, F11 or Alt+Enter for
-// full screen, the left mouse button as the single touch and keys by name. Minimising or hiding
-// the window puts the game in the background; closing it ends the game.
+// full screen, F12 for a screenshot, the left mouse button as the single touch and keys by name. Minimising
+// or hiding the window puts the game in the background; closing it ends the game.
 #pragma once
 
 #include <SDL.h>
@@ -32,6 +32,9 @@ public:
         return asked;
     }
 
+    /// F12: the last frame as "screenshot-DATE-TIME.png" in the writable directory; the path,
+    /// or "" when it could not be written.
+    std::string saveScreenshot();
     /// The picture the desktop shows for the window; false (reported) when it cannot be read.
     bool setIcon(const std::string& fullPath);
     void toggleFullScreen();
