@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
 
@@ -75,4 +76,13 @@ void GeneralCharacter::paceLegs(float units) {
 
 void GeneralCharacter::syncProfilePosition() {
     if (display) profile.position = display->getPosition3D();
+}
+
+std::string GeneralCharacter::reactionFrom(const std::string& table, const std::string& stuffId) {
+    engine::DataMap tables =
+        engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/reactList.xml");
+    const engine::DataMap& reactions = engine::lookup(tables, table).asMap();
+    const engine::DataValue& answer = engine::lookup(reactions, stuffId);
+    if (!answer.isNull()) return answer.asString();
+    return engine::lookup(reactions, "no_interest").asString();
 }

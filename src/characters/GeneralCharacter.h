@@ -65,4 +65,8 @@ public:
 
 protected:
     GeneralCharacter() = default;
+
+    /// The answer of reaction table `table` in "script/dialogue/reactList.xml" to being shown
+    /// `stuffId`, or the table's "no_interest" answer when it has none for that evidence.
+    static std::string reactionFrom(const std::string& table, const std::string& stuffId);
 };

@@ -2,7 +2,6 @@
 #include "characters/RandomPasserby.h"
 
 #include "characters/PasserbyManager.h"
-#include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 
 RandomPasserby* RandomPasserby::create() {
@@ -68,10 +67,5 @@ std::string RandomPasserby::getTalkTag(const std::string& stuffId) {
 }
 
 std::string RandomPasserby::getReactList(const std::string& stuffId) {
-    engine::DataMap tables =
-        engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/reactList.xml");
-    const engine::DataMap& reactions = engine::lookup(tables, reactKey).asMap();
-    const engine::DataValue& answer = engine::lookup(reactions, stuffId);
-    if (!answer.isNull()) return answer.asString();
-    return engine::lookup(reactions, "no_interest").asString();
+    return reactionFrom(reactKey, stuffId);
 }

@@ -5,7 +5,6 @@
 #include "data/DataManager.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
 
@@ -47,12 +46,7 @@ std::string RegularRole::getTalkTag(const std::string& stuffId) {
 std::string RegularRole::getReactList(const std::string& stuffId) {
     std::string table = firstApplying(reactList);
     if (table.empty()) return "";
-    engine::DataMap tables =
-        engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/reactList.xml");
-    const engine::DataMap& reactions = engine::lookup(tables, table).asMap();
-    const engine::DataValue& answer = engine::lookup(reactions, stuffId);
-    if (!answer.isNull()) return answer.asString();
-    return engine::lookup(reactions, "no_interest").asString();
+    return reactionFrom(table, stuffId);
 }
 
 void RegularRole::faceInstantly(bool left) {

@@ -111,6 +111,22 @@ Vec3 Mat4::transformPoint(const Vec3& p) const {
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
+Rect Mat4::transformRect(const Rect& r) const {
+    const Vec3 corners[4] = {{r.getMinX(), r.getMinY(), 0},
+                             {r.getMaxX(), r.getMinY(), 0},
+                             {r.getMinX(), r.getMaxY(), 0},
+                             {r.getMaxX(), r.getMaxY(), 0}};
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = transformPoint(corners[i]);
+        if (i == 0 || p.x < minX) minX = p.x;
+        if (i == 0 || p.x > maxX) maxX = p.x;
+        if (i == 0 || p.y < minY) minY = p.y;
+        if (i == 0 || p.y > maxY) maxY = p.y;
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 Vec4 Mat4::transformVec4(const Vec4& v) const {
     Vec4 r;
     r.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w;

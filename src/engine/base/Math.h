@@ -90,6 +90,8 @@ struct Mat4 {
 
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(const Vec3& p) const;
+    /// The smallest upright rectangle holding `r` (at z = 0) once transformed.
+    Rect transformRect(const Rect& r) const;
     Vec4 transformVec4(const Vec4& v) const;
     /// The general inverse; identity when the matrix is singular.
     Mat4 inverse() const;

@@ -148,18 +148,7 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    Mat4 m = getNodeToParentTransform();
-    const Vec3 corners[4] = {Vec3(0, 0, 0), Vec3(contentSize_.width, 0, 0), Vec3(0, contentSize_.height, 0),
-                             Vec3(contentSize_.width, contentSize_.height, 0)};
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i) {
-        Vec3 p = m.transformPoint(corners[i]);
-        if (i == 0 || p.x < minX) minX = p.x;
-        if (i == 0 || p.x > maxX) maxX = p.x;
-        if (i == 0 || p.y < minY) minY = p.y;
-        if (i == 0 || p.y > maxY) maxY = p.y;
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().transformRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 // --- Look ------------------------------------------------------------------------------------

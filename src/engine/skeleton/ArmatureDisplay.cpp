@@ -48,21 +48,7 @@ Rect ArmatureDisplay::getArmatureRect() const {
 }
 
 Rect ArmatureDisplay::getBoundingBox() const {
-    Rect r = getArmatureRect();
-    Mat4 m = getNodeToParentTransform();
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    const Vec3 corners[4] = {{r.getMinX(), r.getMinY(), 0},
-                             {r.getMaxX(), r.getMinY(), 0},
-                             {r.getMinX(), r.getMaxY(), 0},
-                             {r.getMaxX(), r.getMaxY(), 0}};
-    for (int i = 0; i < 4; ++i) {
-        Vec3 p = m.transformPoint(corners[i]);
-        if (i == 0 || p.x < minX) minX = p.x;
-        if (i == 0 || p.x > maxX) maxX = p.x;
-        if (i == 0 || p.y < minY) minY = p.y;
-        if (i == 0 || p.y > maxY) maxY = p.y;
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().transformRect(getArmatureRect());
 }
 
 void ArmatureDisplay::dispose() {
