@@ -201,19 +201,14 @@ void EventDispatcher::touchCancelled() {
 }
 
 void EventDispatcher::keyPressed(const std::string& key) {
-    if (!enabled_) return;
-    std::vector<EventListenerKeyboard*> keyboards;
-    for (EventListener* listener : listeners_) {
-        if (auto* k = dynamic_cast<EventListenerKeyboard*>(listener)) keyboards.push_back(k);
-    }
-    RetainedList<EventListenerKeyboard> asked(keyboards);
-    Event event;
-    for (EventListenerKeyboard* listener : asked.items()) {
-        if (isLive(listener) && listener->onKeyPressed) listener->onKeyPressed(key, &event);
-    }
+    dispatchKey(key, &EventListenerKeyboard::onKeyPressed);
 }
 
 void EventDispatcher::keyReleased(const std::string& key) {
+    dispatchKey(key, &EventListenerKeyboard::onKeyReleased);
+}
+
+void EventDispatcher::dispatchKey(const std::string& key, KeyHandler EventListenerKeyboard::*handler) {
     if (!enabled_) return;
     std::vector<EventListenerKeyboard*> keyboards;
     for (EventListener* listener : listeners_) {
@@ -222,7 +217,7 @@ void EventDispatcher::keyReleased(const std::string& key) {
     RetainedList<EventListenerKeyboard> asked(keyboards);
     Event event;
     for (EventListenerKeyboard* listener : asked.items()) {
-        if (isLive(listener) && listener->onKeyReleased) listener->onKeyReleased(key, &event);
+        if (isLive(listener) && listener->*handler) (listener->*handler)(key, &event);
     }
 }
 

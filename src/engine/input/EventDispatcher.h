@@ -6,6 +6,7 @@
 // from the next touch.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Event;
 class EventListener;
 class EventListenerTouchOneByOne;
 class EventListenerKeyboard;
@@ -42,6 +44,10 @@ public:
     void keyReleased(const std::string& key);
 
 private:
+    using KeyHandler = std::function<void(const std::string& key, Event*)>;
+    /// Offers a key to every live keyboard listener's `handler`.
+    void dispatchKey(const std::string& key, KeyHandler EventListenerKeyboard::*handler);
+
     std::vector<EventListener*> listeners_;  // retained
     std::vector<EventListenerTouchOneByOne*> claimers_;
     Touch* currentTouch_ = nullptr;  // retained

@@ -22,6 +22,42 @@ std::string directoryOf(const std::string& file) {
     return slash == std::string::npos ? "" : file.substr(0, slash + 1);
 }
 
+// Loads one file into `byName` under `name`, else the name the file gives, else the file's stem
+// less `suffix`. A file already loaded under the same name comes back from the cache, and the
+// first data of a name stays: a later file of the same name is not kept.
+template <class Data, class Parse>
+std::shared_ptr<Data> loadNamed(const std::string& file, const std::string& name, const std::string& kind,
+                                const char* suffix, std::map<std::string, std::shared_ptr<Data>>& byName,
+                                std::map<std::string, std::string>& byFile, Parse parse) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(file);
+    if (full.empty()) {
+        logOnce("ASSET", "missing " + kind + " " + file);
+        return nullptr;
+    }
+    const std::string fileKey = full + "|" + name;
+    if (auto known = byFile.find(fileKey); known != byFile.end())
+        if (auto it = byName.find(known->second); it != byName.end()) return it->second;
+    std::string text, error;
+    if (!files->getContents(full, &text)) {
+        logOnce("ASSET", "unreadable " + kind + " " + file);
+        return nullptr;
+    }
+    std::shared_ptr<Data> data = parse(text, &error);
+    if (!data) {
+        logOnce("ASSET", "bad " + kind + " " + file + ": " + error);
+        return nullptr;
+    }
+    std::string key = !name.empty()              ? name
+                      : !data->getName().empty() ? data->getName()
+                                                 : stemOf(file, suffix);
+    data->setName(key);
+    if (auto it = byName.find(key); it != byName.end()) return it->second;
+    byName[key] = data;
+    byFile[fileKey] = key;
+    return data;
+}
+
 }  // namespace
 
 SkeletonFactory* SkeletonFactory::getFactory() {
@@ -31,65 +67,22 @@ SkeletonFactory* SkeletonFactory::getFactory() {
 
 std::shared_ptr<const SkeletonData> SkeletonFactory::loadSkeletonData(const std::string& file,
                                                                       const std::string& name, float scale) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string full = files->fullPathForFilename(file);
-    if (full.empty()) {
-        logOnce("ASSET", "missing skeleton " + file);
-        return nullptr;
-    }
-    if (auto known = skeletonFiles_.find(full + "|" + name); known != skeletonFiles_.end())
-        if (auto it = skeletons_.find(known->second); it != skeletons_.end()) return it->second;
-    std::string text, error;
-    if (!files->getContents(full, &text)) {
-        logOnce("ASSET", "unreadable skeleton " + file);
-        return nullptr;
-    }
-    auto data = SkeletonData::parse(text, scale, &error);
-    if (!data) {
-        logOnce("ASSET", "bad skeleton " + file + ": " + error);
-        return nullptr;
-    }
-    std::string key = !name.empty()              ? name
-                      : !data->getName().empty() ? data->getName()
-                                                 : stemOf(file, "_ske.json");
-    data->setName(key);
-    if (auto it = skeletons_.find(key); it != skeletons_.end())
-        return it->second;  // same name, keep the first
-    skeletons_[key] = data;
-    skeletonFiles_[full + "|" + name] = key;
-    return data;
+    return loadNamed<SkeletonData>(
+        file, name, "skeleton", "_ske.json", skeletons_, skeletonFiles_,
+        [&](const std::string& text, std::string* error) { return SkeletonData::parse(text, scale, error); });
 }
 
 std::shared_ptr<const TextureAtlasData> SkeletonFactory::loadTextureAtlasData(const std::string& file,
                                                                               const std::string& name,
                                                                               float scale) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string full = files->fullPathForFilename(file);
-    if (full.empty()) {
-        logOnce("ASSET", "missing texture atlas " + file);
-        return nullptr;
-    }
-    if (auto known = atlasFiles_.find(full + "|" + name); known != atlasFiles_.end())
-        if (auto it = atlases_.find(known->second); it != atlases_.end()) return it->second;
-    std::string text, error;
-    if (!files->getContents(full, &text)) {
-        logOnce("ASSET", "unreadable texture atlas " + file);
-        return nullptr;
-    }
-    auto atlas = TextureAtlasData::parse(text, directoryOf(file), &error);
-    if (!atlas) {
-        logOnce("ASSET", "bad texture atlas " + file + ": " + error);
-        return nullptr;
-    }
-    if (scale > 0 && scale != 1) atlas->setScale(atlas->getScale() * scale);
-    std::string key = !name.empty()               ? name
-                      : !atlas->getName().empty() ? atlas->getName()
-                                                  : stemOf(file, "_tex.json");
-    atlas->setName(key);
-    if (auto it = atlases_.find(key); it != atlases_.end()) return it->second;
-    atlases_[key] = atlas;
-    atlasFiles_[full + "|" + name] = key;
-    return atlas;
+    return loadNamed<TextureAtlasData>(file, name, "texture atlas", "_tex.json", atlases_, atlasFiles_,
+                                       [&](const std::string& text, std::string* error) {
+                                           auto atlas =
+                                               TextureAtlasData::parse(text, directoryOf(file), error);
+                                           if (atlas && scale > 0 && scale != 1)
+                                               atlas->setScale(atlas->getScale() * scale);
+                                           return atlas;
+                                       });
 }
 
 const ArmatureData* SkeletonFactory::getArmatureData(const std::string& armatureName,
