@@ -264,6 +264,14 @@ def station(cv, r, x, base, w):
     heron_poster(cv, sx(0.735), base - 1.02 * P, sx(0.825) - 6, base - 0.42 * P)
 
 
+def hanging_lamp(cv, x, cord_top, cord_end, y, glow, radius):
+    """A green half-dome shade on a cord, its light glowing round it."""
+    cv.line([(x, cord_top), (x, cord_end)], rgba(NIGHT), 3)
+    cv.glow(x, y, glow, LAMP, 140)
+    cv.pie(x, y, radius, 180, 360, rgba(GREEN))
+    cv.rect(x - radius, y - 2, x + radius, y + 2, rgba(LAMP))
+
+
 def back_office(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
@@ -300,12 +308,8 @@ def back_office(r, length):
                  (cx + 32 * math.cos(math.radians(a)), 150 + 32 * math.sin(math.radians(a)))], rgba(NIGHT), 2)
     cv.line([(cx, 150), (cx + 14, 140)], rgba(NIGHT), 4)
     cv.line([(cx, 150), (cx - 4, 126)], rgba(NIGHT), 3)
-    # a hanging lamp
     for lx in (sx(0.3 * length), sx(0.75 * length)):
-        cv.line([(lx, 46), (lx, 80)], rgba(NIGHT), 3)
-        cv.glow(lx, 96, 130, LAMP, 140)
-        cv.pie(lx, 96, 30, 180, 360, rgba(GREEN))
-        cv.rect(lx - 30, 94, lx + 30, 98, rgba(LAMP))
+        hanging_lamp(cv, lx, 46, 80, 96, 130, 30)
     return cv
 
 
@@ -496,10 +500,7 @@ def back_newsroom(r, length):
         for j in range(6):
             cv.rect(px + 6, 174 + j * 9, px + 54, 176 + j * 9, rgba(LIGHTSTONE))
     for lx in (sx(0.15 * length), sx(0.5 * length), sx(0.85 * length)):
-        cv.line([(lx, 40), (lx, 90)], rgba(NIGHT), 3)
-        cv.glow(lx, 104, 120, LAMP, 140)
-        cv.pie(lx, 104, 28, 180, 360, rgba(GREEN))
-        cv.rect(lx - 28, 102, lx + 28, 106, rgba(LAMP))
+        hanging_lamp(cv, lx, 40, 90, 104, 120, 28)
     return cv
 
 

@@ -25,6 +25,11 @@ def freq(midi):
     return 440.0 * 2 ** ((midi - 69) / 12.0)
 
 
+# The waveform that the notes of each pitched instrument are synthesised with.
+WAVES = {"pluck": "pluck", "bell": "sine", "lead": "triangle", "pad": "sine", "bass": "triangle",
+         "pulse": "square"}
+
+
 def sox(*args):
     subprocess.run(["sox", "-R", "-V1"] + [str(a) for a in args], check=True)
 
@@ -57,30 +62,21 @@ class Renderer:
         d = "%.5f" % dur
         n = len(midis)
         tones = []
-        if inst == "pluck":
+        if inst in WAVES:
             for m in midis:
-                tones += ["pluck", "%.3f" % freq(m)]
+                tones += [WAVES[inst], "%.3f" % freq(m)]
+        if inst == "pluck":
             fx = ["fade", "q", 0.004, d, "%.4f" % (dur * 0.5), "lowpass", 3200]
         elif inst == "bell":
-            for m in midis:
-                tones += ["sine", "%.3f" % freq(m)]
             fx = ["fade", "l", 0.002, d, "%.4f" % (dur - 0.002)]
         elif inst == "lead":
-            for m in midis:
-                tones += ["triangle", "%.3f" % freq(m)]
             fx = ["fade", "h", 0.03, d, "%.4f" % min(dur * 0.5, 0.4), "lowpass", 2400]
         elif inst == "pad":
-            for m in midis:
-                tones += ["sine", "%.3f" % freq(m)]
             fx = ["fade", "h", "%.4f" % min(0.4, dur * 0.3), d, "%.4f" % min(0.6, dur * 0.4),
                   "tremolo", 4.5, 18]
         elif inst == "bass":
-            for m in midis:
-                tones += ["triangle", "%.3f" % freq(m)]
             fx = ["fade", "h", 0.01, d, "%.4f" % (dur * 0.35), "lowpass", 700]
         elif inst == "pulse":
-            for m in midis:
-                tones += ["square", "%.3f" % freq(m)]
             fx = ["fade", "h", 0.005, d, "%.4f" % (dur * 0.6), "lowpass", 500]
         elif inst == "kick":
             hit = min(dur, 0.22)

@@ -336,13 +336,13 @@ std::string MenuScene::infoText(int language) {
     if (language == 0) {
         return "[story] the duskfall team\n"
                "[music] the duskfall team (sox)\n"
-               "[other] our own art; Droid font\n"
+               "[other] our art; WenQuanYi font\n"
                "[engine] our own, on SDL2";
     }
     if (language == 1) {
         return "[故事] 暮落开发组\n"
                "[音乐] 暮落开发组（sox）\n"
-               "[其他] 自绘图片，Droid 字体\n"
+               "[其他] 自绘图片，文泉驿字体\n"
                "[引擎] 自研，基于 SDL2\n"
                "[讨论群] 项目议题板";
     }

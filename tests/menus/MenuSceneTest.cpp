@@ -1,5 +1,6 @@
 // The title menu on the shipped assets with a fresh save folder: first start, music on and off,
 // loading and deleting slots, the panels sliding, and buttons that need the touch to end on them.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "app/SceneManager.h"
@@ -220,6 +221,18 @@ TEST_F(MenuSceneTest, ExitActsOnlyWhenTheTouchEndsOnIt) {
     EXPECT_FALSE(director()->isEndRequested());
     tap(menu->menuButtons[4]);
     EXPECT_TRUE(director()->isEndRequested());
+}
+
+// The credits name the typeface the build actually staged (it has changed before).
+TEST(MenuSceneCredits, NameTheStagedTypeface) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(DUSKFALL_SOURCE_DIR "/assets/fonts/black.ttf", 12);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    const std::string family = TTF_FontFaceFamilyName(font);  // e.g. "WenQuanYi Micro Hei"
+    TTF_CloseFont(font);
+    TTF_Quit();
+    const std::string firstWord = family.substr(0, family.find(' '));
+    EXPECT_NE(MenuScene::infoText(0).find(firstWord + " font"), std::string::npos) << family;
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 
 The replay must run to its end (the game fails a replay whose control is not on screen), exactly
 one slot must have been written, and each expected value must be stored in it.
-
-A replay plays in real game time (minutes), so ctest runs these only when DUSKFALL_PLAYTHROUGH is
-set (`DUSKFALL_PLAYTHROUGH=1 ctest -L playthrough`); otherwise they report themselves skipped.
 """
 
 import argparse
@@ -30,9 +27,6 @@ def main():
     ap.add_argument("--expect", action="append", default=[])
     ap.add_argument("--slot", help="a saved game to start from, as slot 1")
     args = ap.parse_args()
-    if not os.environ.get("DUSKFALL_PLAYTHROUGH"):
-        print("skipped: set DUSKFALL_PLAYTHROUGH=1 to play the replay")
-        return 77
     saves = tempfile.mkdtemp(prefix="duskfall_replay_")
     try:
         if args.slot:

@@ -180,11 +180,20 @@ class Route:
         b.wait(3); b.key("e"); b.wait(5)
         return self.play_on(advance(b))
     def show(self, item, to):
-        b = self.b; self.menu("ev"); b.wait(60); s = b.state()
-        ents = story(s)["panels"]["library"]["entries"]
-        btns = sorted([c for c in s["controls"] if c["kind"] == "button" and c["title"] == ""
-                       and c["rect"]["height"] < 100 and c["rect"]["y"] < 200], key=lambda c: c["rect"]["x"])
-        r = btns[ents.index(item)]["rect"]
+        """Opens the evidence library, selects the item (scrolling the list to it) and shows it."""
+        b = self.b; self.menu("ev"); b.wait(60)
+        for _ in range(4):
+            s = b.state()
+            view = next(c for c in s["controls"] if c["kind"] == "list_view")["rect"]
+            inside = [c["rect"] for c in s["controls"] if c["kind"] == "list_item" and c["title"] == item
+                      and c["rect"]["x"] >= view["x"] - 1 and c["rect"]["x"] + c["rect"]["width"] <= view["x"] + view["width"] + 1]
+            if inside: break
+            y = view["y"] + view["height"] / 2   # drag the list to the left, slowly so it does not fling
+            b.line(f"down {view['x'] + view['width'] - 40:.0f} {y:.0f}")
+            for i in range(1, 21):
+                b.line(f"move {view['x'] + view['width'] - 40 - 20 * i:.0f} {y:.0f}", b.f + 2 * i)
+            b.f += 42; b.line(f"up {view['x'] + view['width'] - 440:.0f} {y:.0f}"); b.wait(60)
+        r = inside[0]
         b.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2); b.wait(20)
         b.taptext({"en": "Show", "zh": "出示"}[b.lang]); b.wait(60)
         return self.talk(to)

@@ -6,16 +6,12 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
+#include "skeleton/ShippedCharacters.h"
 #include "support/HeadlessTest.h"
 
 using namespace engine;
 
 namespace {
-
-const char* const kCharacters[] = {"songshan",  "songshan_coat", "reporter",  "xiameng",  "chief",
-                                   "vintner",   "cellarman",     "foreman",   "baker",    "editor",
-                                   "teamaster", "vendor",        "architect", "walker_a", "walker_b",
-                                   "walker_c",  "walker_d"};
 
 class CharacterDrawTest : public HeadlessTest {};
 
@@ -35,7 +31,7 @@ TEST_F(CharacterDrawTest, EveryoneStandsTheWantedHeightOnTheGround) {
     };
     std::vector<Placed> placed;
     int i = 0;
-    for (const char* id : kCharacters) {
+    for (const char* id : kShippedCharacters) {
         std::string base = std::string("db_resource/") + id + "/" + id;
         factory.loadSkeletonData(base + "_ske.json");
         factory.loadTextureAtlasData(base + "_tex.json");

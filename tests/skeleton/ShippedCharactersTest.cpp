@@ -6,15 +6,11 @@
 #include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
+#include "skeleton/ShippedCharacters.h"
 
 using namespace engine;
 
 namespace {
-
-const char* const kCharacters[] = {"songshan",  "songshan_coat", "reporter",  "xiameng",  "chief",
-                                   "vintner",   "cellarman",     "foreman",   "baker",    "editor",
-                                   "teamaster", "vendor",        "architect", "walker_a", "walker_b",
-                                   "walker_c",  "walker_d"};
 
 class ShippedCharactersTest : public ::testing::Test {
 protected:
@@ -27,7 +23,7 @@ protected:
 }  // namespace
 
 TEST_F(ShippedCharactersTest, EachLoadsWithWhatTheGamePlays) {
-    for (const std::string id : kCharacters) {
+    for (const std::string id : kShippedCharacters) {
         SCOPED_TRACE(id);
         auto data = factory.loadSkeletonData("db_resource/" + id + "/" + id + "_ske.json");
         auto atlas = factory.loadTextureAtlasData("db_resource/" + id + "/" + id + "_tex.json");

@@ -5,6 +5,8 @@ opening_en/zh: a new game, the opening, the first briefing, a talk with the chie
 wine estate and its cellar (in Chinese as far as the briefing). case1_en: from a slot saved in the
 cellar (tests/playthrough/slots/cellar.xml, where opening_en ends) through the investigation, the
 evidence shown to Old Qiu and the answers to Mrs. Fang, to the start of the second case.
+case2_en: from slots/case2.xml (where case1_en ends) through the second case to the start of the
+third.
 
     python3 tools/story/make_replay.py [--out tests/playthrough]
 
@@ -86,10 +88,18 @@ class Replay:
         self.act(f"tap-text {self.ui['select1']}", 60)
         self.act(f"tap-text {item}", 20)
         self.act(f"tap-text {self.ui['show0']}", 60)
-        self.act(f"tap-text {TALK}", 60)
+        self.act(f"tap-text {TALK}", 120)
         self.script(who_script)
         self.wait(30)
         self.act("tap 480 420", 20)             # a touch on the scene: the item goes back
+
+    def show_then(self, item):
+        """Chooses an item and starts the talk that shows it; the caller reads the reaction."""
+        self.act("tap 905 488", 40)
+        self.act(f"tap-text {self.ui['select1']}", 60)
+        self.act(f"tap-text {item}", 20)
+        self.act(f"tap-text {self.ui['show0']}", 60)
+        self.act(f"tap-text {TALK}", 120)
 
     def answer(self, question, script):
         """Picks the answer of `question` that leads to `script`, then reads that script."""
@@ -116,7 +126,7 @@ def opening(r):
     r.script("c1_brief")                 # ends with a rebuild: Lin Yue follows from here
     r.wait(FADE + 30)
     r.stick(35, 0, 25)                     # a step towards the chief, until they touch
-    r.act(f"tap-text {TALK}", 60)
+    r.act(f"tap-text {TALK}", 120)
     r.script("chief_c1")
     r.wait(120)
     r.act("tap 905 488", 40)               # the menu button, top right
@@ -158,10 +168,61 @@ def first_case(r):
     r.stick(60 * -1, 0, 165)                  # run back to Mrs. Fang
     r.stick(-35, 0, 10)
     r.wait(60)
-    r.act(f"tap-text {TALK}", 60)
+    r.act(f"tap-text {TALK}", 120)
     r.script("fang_c1_accuse")
     r.answer("q_c1_culprit", "c1_ans_stranger")
     r.answer("q_c1_print", "c1_print_yes")
+    r.wait(FADE)
+    r.settle()
+
+
+def second_case(r):
+    """From the office at the start of the second case to the start of the third."""
+    r.load_game(1)
+    r.script("c2_brief")                      # the fire; Lin Yue goes back to the paper
+    r.wait(FADE)
+    r.settle()
+    r.act("tap 905 488", 40)
+    r.act(f"tap-text {r.ui['select0']}", FADE)
+    r.act("tap 277 137", FADE)                # the food factory on the map
+    r.script("c2_yard")                       # Foreman Du, and Xia Meng who joins
+    r.wait(FADE)
+    r.settle()
+    r.stick(0, 60, 10)                        # the hero stands at the hall's gate: in
+    r.wait(FADE)
+    r.settle()
+    r.look(960, 260, "chk_w_fuse")            # the coin in the fuse box
+    r.settle()
+    r.look(300, 160, "chk_w_ledger")          # the folded ledger page; the market opens
+    r.settle()
+    r.act("tap 905 488", 40)
+    r.act(f"tap-text {r.ui['select0']}", FADE)
+    r.act("tap 709 282", FADE)                # the market
+    r.settle()
+    r.stick(35, 0, 110)                       # up to Auntie Zhou's stall
+    r.wait(30)
+    r.act(f"tap-text {TALK}", 120)
+    r.script("zhou_c2")
+    r.settle()
+    r.stick(60, 0, 345)                       # along the market to Ma Li's bread stall
+    r.stick(35, 0, 20)
+    r.wait(30)
+    r.act(f"tap-text {TALK}", 120)
+    r.script("mali_c2_give")
+    r.wait(30)
+    r.stick(35, 0, 15)                        # a step back to Ma Li: Xia Meng stands close too
+    r.act(f"tap-text {TALK}", 120)
+    r.script("mali_c2_more")
+    r.settle()
+    r.act("tap 905 488", 40)
+    r.act(f"tap-text {r.ui['select0']}", FADE)
+    r.act("tap 277 137", FADE)                # back to the factory
+    r.settle()
+    r.stick(60, 0, 191)                       # across the yard to the foreman
+    r.wait(30)
+    r.show_then("flour_receipt")
+    r.script("du_confront")
+    r.answer("q_c2_charge", "c2_ans_fire")
     r.wait(FADE)
     r.settle()
 
@@ -185,10 +246,11 @@ def main(argv=None):
         route(r)
         with open(os.path.join(args.out, f"opening_{lang}.replay"), "w") as fh:
             fh.write(r.text())
-    r = Replay("en")
-    first_case(r)
-    with open(os.path.join(args.out, "case1_en.replay"), "w") as fh:
-        fh.write(r.text())
+    for name, route in (("case1_en", first_case), ("case2_en", second_case)):
+        r = Replay("en")
+        route(r)
+        with open(os.path.join(args.out, f"{name}.replay"), "w") as fh:
+            fh.write(r.text())
     return 0
 
 
