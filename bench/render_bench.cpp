@@ -1,5 +1,7 @@
-// Time per frame of the headless software renderer at 960 x 540: 300 sprites and 20 labels, the
-// busiest screen the game draws. Run: ./build/bench/render_bench (median and spread over 15 runs).
+// Time per frame of the headless software renderer at 960 x 540: 300 sprites and 20 labels (the
+// busiest screen the game draws) and each part alone, a story location with its floor turned in
+// perspective, a full-screen backdrop, and a translucent full-screen layer.
+// Run: ./build/bench/render_bench (median, spread, min and max over the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

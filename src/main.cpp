@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/automation/InputRecorder.h"
@@ -47,16 +48,14 @@ std::string findAssets() {
     return DUSKFALL_INSTALLED_ASSETS;
 }
 
-/// --language: the global values "lau" 1 and "lan" 0 or 1, written before the game's value store
-/// reads them. A first run starts from the shipped defaults so no other setting is lost.
-bool storeLanguage(int language) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = files->getWritablePath() + "global_value.xml";
-    engine::DataMap values =
-        files->getValueMapFromFile(files->isFileExist(path) ? path : std::string("globalValue.xml"));
-    values["lau"] = 1;
-    values["lan"] = language;
-    return files->writeValueMapToFile(values, path);
+/// --language: the global values "lau" 1 and "lan" 0 or 1, stored before the game starts. The value
+/// store itself writes them, so a damaged global file is set aside as at any start rather than
+/// overwritten; the store is then dropped so the game's own start reads the language afresh.
+void storeLanguage(int language) {
+    DataManager* store = DataManager::getInstance();
+    store->setGlobalValue("lau", 1);
+    store->setGlobalValue("lan", language);
+    DataManager::destroyInstance();
 }
 
 }  // namespace
@@ -90,8 +89,7 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetsRoot(options.assets.empty() ? findAssets() : options.assets);
     if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
-    if (options.language >= 0 && !storeLanguage(options.language))
-        std::fprintf(stderr, "duskfall: cannot store the language in %s\n", files->getWritablePath().c_str());
+    if (options.language >= 0) storeLanguage(options.language);
 
     GameApplication app;
     app.initSurfaceAttributes();

@@ -31,6 +31,11 @@ bool moveAside(const std::string& path) {
     for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
         aside = path + ".corrupt." + std::to_string(n);
     }
+    if (std::filesystem::exists(aside, ec)) {
+        // Every name is taken: renaming would replace an earlier damaged copy.
+        engine::logOnce("SAVE", "too many damaged copies of " + path + " kept; leaving it where it is");
+        return false;
+    }
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         engine::logOnce("SAVE", "cannot move the damaged " + path + " aside: " + ec.message());

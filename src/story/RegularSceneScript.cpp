@@ -18,8 +18,10 @@
 
 void RegularScene::scriptTalk() {
     if (scriptInfo.scriptKey.empty()) return;
-    // A copy: an event may replace the scene's content map while the steps are walked.
-    const engine::DataList steps = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
+    // Read in place (a copy per line made a long script cost the square of its length): the
+    // steps are only used before any event runs, and an event that replaces the scene's content
+    // map does so after the step's text has been taken.
+    const engine::DataList& steps = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
     if (scriptInfo.stepIndex < 0 || scriptInfo.stepIndex >= static_cast<int>(steps.size())) {
         endOfScript();
         return;

@@ -74,6 +74,21 @@ TEST(Program, HeadlessRunWritesScreenshotDumpAndLanguage) {
     EXPECT_EQ(engine::lookup(globals, "lan").asInt(), 0);
 }
 
+TEST(Program, LanguageOptionSetsADamagedGlobalFileAsideInsteadOfOverwritingIt) {
+    TempDir dir;
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>msc</key>";
+    dir.put("global_value.xml", damaged);
+    Result r = run("--headless --frames 1 --language en --save-dir " + dir.path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(dir.has("global_value.xml.corrupt")) << r.out;
+    EXPECT_EQ(dir.read("global_value.xml.corrupt"), damaged) << "the player's bytes are kept";
+    engine::FileUtils::getInstance()->setWritablePath(dir.path());
+    engine::DataMap globals = engine::FileUtils::getInstance()->getValueMapFromFile(dir / "global_value.xml");
+    EXPECT_EQ(engine::lookup(globals, "lau").asInt(), 1);
+    EXPECT_EQ(engine::lookup(globals, "lan").asInt(), 0);
+    EXPECT_EQ(engine::lookup(globals, "msc").asInt(), 1) << "the rest comes from the shipped defaults";
+}
+
 TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
     TempDir dir;
     dir.put("run.txt", "# a picture, a touch, a picture\n0 screenshot " + (dir / "first.png") +

@@ -165,3 +165,22 @@ TEST_F(DamagedSaveTest, AFolderInPlaceOfASaveIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(folder + DataManager::getSlotFileName(1)));
     EXPECT_TRUE(saves::strayTemps(folder).empty());
 }
+
+// When every name for a damaged copy is taken, the damaged save stays where it is and no earlier
+// copy is replaced; the game plays on from the defaults without writing over it.
+TEST_F(DamagedSaveTest, NoDamagedCopyIsReplacedWhenEveryNameIsTaken) {
+    const std::string folder = dir_ / "full/";
+    const std::string slot = folder + DataManager::getSlotFileName(2);
+    std::filesystem::create_directories(folder);
+    std::ofstream(slot + ".corrupt") << "first";
+    for (int n = 2; n < 1000; ++n) std::ofstream(slot + ".corrupt." + std::to_string(n)) << "copy " << n;
+    std::ofstream(slot, std::ios::binary) << "<plist><dict>";
+    useSaveFolder(folder);
+    DataManager* data = DataManager::getInstance();
+    data->setCurData(2);
+    data->getIndependentValueFromFile();
+    EXPECT_EQ(slurp(slot), "<plist><dict>");
+    EXPECT_EQ(slurp(slot + ".corrupt.999"), "copy 999");
+    EXPECT_FALSE(std::filesystem::exists(slot + ".corrupt.1000"));
+    EXPECT_EQ(data->getIndependentStringValue("basic", "scene"), "police_station");
+}

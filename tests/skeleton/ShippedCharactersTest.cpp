@@ -3,6 +3,7 @@
 // evidence picture is drawn.
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
@@ -17,6 +18,8 @@ protected:
     void SetUp() override {
         FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
     }
+    // No director runs frames here: drain the displays the tests built, so none outlives them.
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
     SkeletonFactory factory;
 };
 

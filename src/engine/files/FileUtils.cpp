@@ -137,6 +137,7 @@ void FileUtils::setFileLayer(FileLayer* layer) {
 }
 
 void FileUtils::setAssetsRoot(const std::string& directory) {
+    kept_.clear();
     // Absolute from here on, so that a full path handed out stays valid wherever it is passed.
     assetsRoot_ = withSlash(absoluteNormal(directory.empty() ? "." : directory).string());
 }
@@ -198,6 +199,7 @@ static std::string targetPath(const FileUtils& files, const std::string& path) {
 bool FileUtils::removeFile(const std::string& path) {
     std::string target = targetPath(*this, path);
     if (target.empty() || !isRegularFile(target)) return false;
+    kept_.erase(fs::path(target).lexically_normal().string());
     std::error_code ec;
     return fs::remove(target, ec);
 }
@@ -220,6 +222,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
         logOnce("FILE", "refused to write " + path);
         return false;
     }
+    kept_.erase(fs::path(target).lexically_normal().string());
     fs::path targetPathObj(target);
     std::string directory = targetPathObj.parent_path().string();
     if (directory.empty()) directory = ".";
@@ -256,13 +259,28 @@ bool FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
         logOnce("ASSET", "missing " + nameOrPath);
         return false;
     }
+    // Shipped data never changes while the game runs; its size and time of change tell if it did.
+    struct stat st {};
+    const bool shipped = isWithin(fs::path(full), assetsRoot_) &&
+                         !isWithin(fs::path(full), getWritablePath()) && ::stat(full.c_str(), &st) == 0;
+    const int64_t changedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (shipped) {
+        auto kept = kept_.find(full);
+        if (kept != kept_.end() && kept->second.changedNs == changedNs &&
+            kept->second.size == uintmax_t(st.st_size)) {
+            *out = kept->second.value;
+            return true;
+        }
+    }
     std::string text;
     if (!getContents(full, &text)) {
         logOnce("ASSET", "cannot read " + full);
         return false;
     }
     PlistError error;
-    if (!Plist::parse(text, out, &error)) {
+    const bool parsed = Plist::parse(text, out, &error);
+    if (parsed && shipped) kept_[full] = KeptFile{*out, changedNs, uintmax_t(st.st_size)};
+    if (!parsed) {
         logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
         return false;
     }

@@ -6,7 +6,9 @@
 // names are looked up in the assets root first, then in the writable directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "engine/files/DataValue.h"
 
@@ -43,7 +45,10 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& path);
 
     /// A property list as a map or a list; missing, malformed or of another root kind gives an
-    /// empty one (malformed files are reported once with the file name and line).
+    /// empty one (malformed files are reported once with the file name and line). Shipped files
+    /// (under the assets root, outside the writable directory) are parsed once and kept: the
+    /// game reads some of them on every scene, role and talk. A kept file is read again when its
+    /// size or time of change differs, or after a write through this class; saves are never kept.
     DataMap getValueMapFromFile(const std::string& nameOrPath) const;
     DataList getValueVectorFromFile(const std::string& nameOrPath) const;
     /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, so
@@ -60,7 +65,13 @@ public:
 private:
     FileUtils();
     bool readValue(const std::string& nameOrPath, DataValue* out) const;
+    struct KeptFile {
+        DataValue value;
+        int64_t changedNs;
+        uintmax_t size;
+    };
     std::string assetsRoot_;
+    mutable std::unordered_map<std::string, KeptFile> kept_;
     mutable std::string writablePath_;
     FileLayer* layer_;
 };

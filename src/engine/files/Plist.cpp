@@ -14,6 +14,8 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "engine/files/PlistFastReader.h"
+
 namespace engine {
 
 namespace {
@@ -484,6 +486,16 @@ void appendValue(std::string& out, const DataValue& value, int indent) {
 }  // namespace
 
 bool Plist::parse(const char* data, size_t size, DataValue* out, PlistError* error) {
+    // Everyday documents take the single-pass reader; the rest, and every fault, the full one.
+    DataValue quick;
+    if (PlistFastReader::read(data, size, &quick)) {
+        if (out) *out = std::move(quick);
+        return true;
+    }
+    return parseWithXmlParser(data, size, out, error);
+}
+
+bool Plist::parseWithXmlParser(const char* data, size_t size, DataValue* out, PlistError* error) {
     Reader reader(data, size);
     DataValue value;
     bool ok = reader.parseDocument(&value);

@@ -26,6 +26,9 @@ public:
     /// went wrong and on which line.
     static bool parse(const char* data, size_t size, DataValue* out, PlistError* error = nullptr);
     static bool parse(const std::string& text, DataValue* out, PlistError* error = nullptr);
+    /// The same, always through the XML parser (the everyday single-pass reader skipped): for
+    /// checking that both readers agree.
+    static bool parseWithXmlParser(const char* data, size_t size, DataValue* out, PlistError* error = nullptr);
 
     /// A complete document holding `root`. Dictionary keys are written in sorted order so that
     /// the same values always give the same bytes. A null value is written as an empty string.

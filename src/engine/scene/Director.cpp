@@ -9,6 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -55,10 +56,12 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
-      eventDispatcher_(new EventDispatcher()) {}
+      eventDispatcher_(new EventDispatcher()),
+      frameRecorder_(new FrameRecorder()) {}
 
 void Director::setView(View* view) {
     if (view == view_) return;
+    frameRecorder_->forget();
     if (view) view->retain();
     if (view_) view_->release();
     view_ = view;
@@ -168,8 +171,11 @@ float Director::getTransitionBlackness() const {
 }
 
 void Director::drawScene() {
-    Renderer* renderer = getRenderer();
-    if (!renderer || !view_) return;
+    Renderer* target = getRenderer();
+    if (!target || !view_) return;
+    // The scene is walked into the recorder; a frame the same as the one on screen goes no further.
+    FrameRecorder* renderer = frameRecorder_;
+    renderer->record(target);
     renderer->beginFrame(Color4B(0, 0, 0, 255));
     DrawContext context;
     context.renderer = renderer;
@@ -192,6 +198,9 @@ void Director::drawScene() {
     }
     renderer->setClipRect(nullptr);
     renderer->endFrame();
+    const bool repaint = view_->takeRepaintRequest();
+    if (!repaint && renderer->matchesShownFrame()) return;
+    renderer->replay();
     view_->present();
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 class ActionManager;
 class Audio;
 class EventDispatcher;
+class FrameRecorder;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -59,7 +60,9 @@ public:
     void mainLoop(float dt);
     /// Logic only (no drawing), then the pool drain.
     void stepLogic(float dt);
-    /// Draws the shown scene with the fade's black veil over it and presents the frame.
+    /// Draws the shown scene with the fade's black veil over it and presents the frame. A frame
+    /// that would be the same as the one on screen is neither filled nor presented (unless the
+    /// view asks for a repaint), so a still screen costs only the walk of its scene.
     void drawScene();
     /// How black the fade veil is: 0 without a fade, rising to 1 at its middle, back to 0.
     float getTransitionBlackness() const;
@@ -94,6 +97,7 @@ private:
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
+    FrameRecorder* frameRecorder_;
 };
 
 }  // namespace engine

@@ -20,6 +20,16 @@ void Scheduler::dropLive(const Node* target) {
     dirty_ = true;
 }
 
+template <class Entry, class Match>
+void Scheduler::retire(std::vector<Entry>& entries, const Node* target, Match match) {
+    for (Entry& e : entries) {
+        if (e.target == target && !e.removed && match(e)) {
+            e.removed = true;
+            dropLive(target);
+        }
+    }
+}
+
 void Scheduler::compactSoon() {
     if (!updating_ && dirty_) compact();
 }
@@ -32,12 +42,7 @@ void Scheduler::scheduleUpdate(Node* target) {
 
 void Scheduler::unscheduleUpdate(Node* target) {
     if (!hasLive(target)) return;
-    for (UpdateEntry& e : updates_) {
-        if (e.target == target && !e.removed) {
-            e.removed = true;
-            dropLive(target);
-        }
-    }
+    retire(updates_, target, [](const UpdateEntry&) { return true; });
     compactSoon();
 }
 
@@ -67,29 +72,14 @@ void Scheduler::schedule(const Callback& callback, Node* target, float interval,
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
     if (!hasLive(target)) return;
-    for (TimerEntry& e : timers_) {
-        if (e.target == target && e.key == key && !e.removed) {
-            e.removed = true;
-            dropLive(target);
-        }
-    }
+    retire(timers_, target, [&](const TimerEntry& e) { return e.key == key; });
     compactSoon();
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
     if (!hasLive(target)) return;
-    for (TimerEntry& e : timers_) {
-        if (e.target == target && !e.removed) {
-            e.removed = true;
-            dropLive(target);
-        }
-    }
-    for (UpdateEntry& e : updates_) {
-        if (e.target == target && !e.removed) {
-            e.removed = true;
-            dropLive(target);
-        }
-    }
+    retire(timers_, target, [](const TimerEntry&) { return true; });
+    retire(updates_, target, [](const UpdateEntry&) { return true; });
     compactSoon();
 }
 

@@ -52,6 +52,9 @@ private:
     void addLive(const Node* target);
     void dropLive(const Node* target);
     bool hasLive(const Node* target) const { return live_.count(target) != 0; }
+    /// Marks the live entries of `target` that `match` accepts as removed.
+    template <class Entry, class Match>
+    void retire(std::vector<Entry>& entries, const Node* target, Match match);
     void compactSoon();
     std::vector<UpdateEntry> updates_;
     std::vector<TimerEntry> timers_;

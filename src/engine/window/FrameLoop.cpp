@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 #include "engine/scene/Director.h"
 #include "engine/window/Application.h"
@@ -85,7 +86,10 @@ void FrameLoop::runWindowed() {
         if (std::fabs(elapsed - kStepSeconds) < kVsyncSnapSeconds) elapsed = kStepSeconds;
         int steps = takeSteps(&carried, elapsed);
         if (steps == 0) {
-            SDL_Delay(1);
+            // Sleep until the next step is due rather than polling: without vsync this is what
+            // holds the loop to 60 frames a second at a few wake-ups per frame.
+            const double wait = kStepSeconds - carried;
+            SDL_Delay(Uint32(std::max(1.0, std::floor(wait * 1000))));
             continue;
         }
         // Drawing (which presents the frame) happens once, after the last step of the batch.

@@ -44,6 +44,9 @@ public:
     virtual bool pollEvents() = 0;
     /// Shows the drawn frame.
     virtual void present() = 0;
+    /// True once after the platform lost what the window showed (exposed, resized, shown again):
+    /// the next frame is drawn and presented even when nothing in it changed.
+    virtual bool takeRepaintRequest() { return false; }
     /// True for a window hidden or minimised (the app is in the background).
     virtual bool isInBackground() const { return false; }
     virtual bool isHeadless() const = 0;

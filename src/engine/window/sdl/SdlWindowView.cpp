@@ -109,6 +109,7 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     refreshFrameSize();
+                    repaint_ = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -119,6 +120,7 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     background_ = false;
+                    repaint_ = true;
                     break;
                 default:
                     break;

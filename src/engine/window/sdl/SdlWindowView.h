@@ -26,6 +26,11 @@ public:
     void present() override;
     bool isInBackground() const override { return background_; }
     bool isHeadless() const override { return false; }
+    bool takeRepaintRequest() override {
+        const bool asked = repaint_;
+        repaint_ = false;
+        return asked;
+    }
 
     /// F12: the last frame as "screenshot-DATE-TIME.png" in the writable directory; the path,
     /// or "" when it could not be written.
@@ -48,6 +53,7 @@ private:
     bool closed_ = false;
     bool background_ = false;
     bool touching_ = false;
+    bool repaint_ = true;
     Vec2 lastTouch_;
     std::unique_ptr<SdlControllerKeys> controllerKeys_;
 };

@@ -1,0 +1,326 @@
+// The single-pass property-list reader.
+#include "engine/files/PlistFastReader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/files/Plist.h"
+
+namespace engine {
+
+namespace {
+
+class Scanner {
+public:
+    Scanner(const char* data, size_t size) : p_(data), end_(data + size) {}
+
+    bool document(DataValue* out) {
+        if (startsWith("\xEF\xBB\xBF")) p_ += 3;
+        skipSpace();
+        if (startsWith("<?xml")) {
+            const char* close = find("?>");
+            if (!close) return false;
+            // Only UTF-8 documents are read as they are; any other encoding is converted by the
+            // full reader.
+            const char* encoding = search(p_, close, "encoding");
+            if (encoding && !search(encoding, close, "UTF-8") && !search(encoding, close, "utf-8"))
+                return false;
+            p_ = close + 2;
+        }
+        if (!skipLayout()) return false;
+        if (startsWith("<!DOCTYPE")) {
+            const char* q = p_;
+            while (q < end_ && *q != '>') {
+                if (*q == '[' || *q == '\0') return false;  // declarations: the full reader refuses them
+                ++q;
+            }
+            if (q == end_) return false;
+            p_ = q + 1;
+        }
+        if (!skipLayout()) return false;
+        if (!startsWith("<plist")) return false;
+        p_ += 6;
+        if (p_ >= end_ || (*p_ != '>' && !isSpace(*p_))) return false;
+        for (char quote = 0; p_ < end_; ++p_) {
+            if (*p_ == '\0' || *p_ == '&' || *p_ == '<') return false;
+            if (quote) {
+                if (*p_ == quote) quote = 0;
+            } else if (*p_ == '"' || *p_ == '\'') {
+                quote = *p_;
+            } else if (*p_ == '>') {
+                break;
+            }
+        }
+        if (p_ >= end_ || p_[-1] == '/') return false;
+        ++p_;
+        if (!skipLayout()) return false;
+        DataValue value;
+        if (!element(1, &value)) return false;
+        if (!skipLayout() || !closing("plist") || !skipLayout() || p_ != end_) return false;
+        *out = std::move(value);
+        return true;
+    }
+
+private:
+    enum class Tag { DICT, ARRAY, STRING, KEY, INTEGER, REAL, TRUE, FALSE, DATE, DATA, OTHER };
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    void skipSpace() {
+        while (p_ < end_ && isSpace(*p_)) ++p_;
+    }
+    /// Layout between elements: whitespace and comments (authors annotate the data files). A
+    /// comment the XML rules frown on ("--" or a NUL inside) is left to the full reader.
+    bool skipLayout() {
+        while (true) {
+            skipSpace();
+            if (!startsWith("<!--")) return true;
+            const char* body = p_ + 4;
+            const char* close = search(body, end_, "--");
+            if (!close || size_t(end_ - close) < 3 || close[2] != '>') return false;
+            if (std::memchr(body, '\0', size_t(close - body))) return false;
+            p_ = close + 3;
+        }
+    }
+    bool startsWith(const char* s) const {
+        size_t n = std::strlen(s);
+        return size_t(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
+    }
+    static const char* search(const char* from, const char* to, const char* s) {
+        size_t n = std::strlen(s);
+        for (const char* q = from; q + n <= to; ++q)
+            if (std::memcmp(q, s, n) == 0) return q;
+        return nullptr;
+    }
+    const char* find(const char* s) const { return search(p_, end_, s); }
+
+    /// An opening tag at p_: its kind, and whether it closes itself ("<true/>").
+    bool openTag(Tag* tag, bool* empty) {
+        if (p_ >= end_ || *p_ != '<') return false;
+        const char* name = ++p_;
+        while (p_ < end_ && *p_ >= 'a' && *p_ <= 'z') ++p_;
+        const size_t n = size_t(p_ - name);
+        *empty = false;
+        if (p_ < end_ && *p_ == '/') {
+            *empty = true;
+            ++p_;
+        }
+        if (p_ >= end_ || *p_ != '>') return false;  // attributes, odd names, comments, CDATA
+        ++p_;
+        static const struct {
+            const char* name;
+            Tag tag;
+        } kTags[] = {{"dict", Tag::DICT}, {"array", Tag::ARRAY},     {"string", Tag::STRING},
+                     {"key", Tag::KEY},   {"integer", Tag::INTEGER}, {"real", Tag::REAL},
+                     {"true", Tag::TRUE}, {"false", Tag::FALSE},     {"date", Tag::DATE},
+                     {"data", Tag::DATA}};
+        *tag = Tag::OTHER;
+        for (const auto& t : kTags)
+            if (std::strlen(t.name) == n && std::memcmp(t.name, name, n) == 0) *tag = t.tag;
+        return *tag != Tag::OTHER;
+    }
+
+    bool closing(const char* name) {
+        const size_t n = std::strlen(name);
+        if (size_t(end_ - p_) < n + 3 || p_[0] != '<' || p_[1] != '/' || std::memcmp(p_ + 2, name, n) != 0 ||
+            p_[n + 2] != '>')
+            return false;
+        p_ += n + 3;
+        return true;
+    }
+
+    /// Character data up to the next '<', with references decoded.
+    bool text(std::string* out) {
+        out->clear();
+        const char* run = p_;
+        while (p_ < end_ && *p_ != '<') {
+            const char c = *p_;
+            if (c == '\0' || c == '\r') return false;  // NULs are faults; CR line ends are folded
+            if (c != '&') {
+                ++p_;
+                continue;
+            }
+            out->append(run, p_);
+            if (!reference(out)) return false;
+            run = p_;
+        }
+        out->append(run, p_);
+        return p_ < end_;
+    }
+
+    bool reference(std::string* out) {
+        static const struct {
+            const char* name;
+            char c;
+        } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& named : kNamed) {
+            if (startsWith(named.name)) {
+                out->push_back(named.c);
+                p_ += std::strlen(named.name);
+                return true;
+            }
+        }
+        if (!startsWith("&#")) return false;
+        const char* q = p_ + 2;
+        const bool hex = q < end_ && *q == 'x';
+        if (hex) ++q;
+        uint32_t code = 0;
+        std::from_chars_result r = std::from_chars(q, end_, code, hex ? 16 : 10);
+        if (r.ec != std::errc() || r.ptr == q || r.ptr >= end_ || *r.ptr != ';') return false;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        p_ = r.ptr + 1;
+        if (code < 0x80) {
+            out->push_back(char(code));
+        } else if (code < 0x800) {
+            out->push_back(char(0xC0 | (code >> 6)));
+            out->push_back(char(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out->push_back(char(0xE0 | (code >> 12)));
+            out->push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (code & 0x3F)));
+        } else {
+            out->push_back(char(0xF0 | (code >> 18)));
+            out->push_back(char(0x80 | ((code >> 12) & 0x3F)));
+            out->push_back(char(0x80 | ((code >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (code & 0x3F)));
+        }
+        return true;
+    }
+
+    /// The text of a scalar element and its closing tag.
+    bool scalar(const char* name, bool empty, std::string* out) {
+        if (empty) {
+            out->clear();
+            return true;
+        }
+        return text(out) && closing(name);
+    }
+
+    static void trim(std::string* s) {
+        size_t b = 0, e = s->size();
+        while (b < e && isSpace((*s)[b])) ++b;
+        while (e > b && isSpace((*s)[e - 1])) --e;
+        *s = s->substr(b, e - b);
+    }
+
+    bool element(int depth, DataValue* out) {
+        if (depth > Plist::kMaxDepth) return false;
+        Tag tag;
+        bool empty;
+        if (!openTag(&tag, &empty)) return false;
+        switch (tag) {
+            case Tag::DICT:
+                return dict(depth, empty, out);
+            case Tag::ARRAY:
+                return array(depth, empty, out);
+            case Tag::STRING: {
+                std::string s;
+                if (!scalar("string", empty, &s)) return false;
+                *out = DataValue(std::move(s));
+                return true;
+            }
+            case Tag::DATE:
+            case Tag::DATA: {
+                std::string s;
+                if (!scalar(tag == Tag::DATE ? "date" : "data", empty, &s)) return false;
+                trim(&s);
+                *out = DataValue(std::move(s));
+                return true;
+            }
+            case Tag::TRUE:
+            case Tag::FALSE:
+                if (!empty) return false;
+                *out = DataValue(tag == Tag::TRUE);
+                return true;
+            case Tag::INTEGER:
+                return integer(empty, out);
+            case Tag::REAL:
+                return real(empty, out);
+            default:
+                return false;
+        }
+    }
+
+    bool integer(bool empty, DataValue* out) {
+        if (empty || !text(&scratch_) || !closing("integer")) return false;
+        trim(&scratch_);
+        // Plain decimal numbers only; hex, a plus sign and every fault go to the full reader.
+        const char* b = scratch_.data();
+        const char* e = b + scratch_.size();
+        if (b == e || *b == '+' || (e - b > 1 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X'))) return false;
+        int64_t value = 0;
+        std::from_chars_result r = std::from_chars(b, e, value);
+        if (r.ec != std::errc() || r.ptr != e) return false;
+        *out = DataValue(value);
+        return true;
+    }
+
+    bool real(bool empty, DataValue* out) {
+        if (empty || !text(&scratch_) || !closing("real")) return false;
+        trim(&scratch_);
+        const char* b = scratch_.data();
+        const char* e = b + scratch_.size();
+        if (b == e) return false;
+        for (const char* q = b; q < e; ++q)
+            if (!((*q >= '0' && *q <= '9') || *q == '.' || *q == 'e' || *q == 'E' || *q == '-' ||
+                  (*q == '+' && q > b)))
+                return false;
+        double value = 0;
+        std::from_chars_result r = std::from_chars(b, e, value, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr != e) return false;
+        *out = DataValue(value);
+        return true;
+    }
+
+    bool dict(int depth, bool empty, DataValue* out) {
+        DataMap map;
+        if (!empty) {
+            std::string key;
+            while (true) {
+                if (!skipLayout()) return false;
+                if (closing("dict")) break;
+                Tag tag;
+                bool emptyKey;
+                if (!openTag(&tag, &emptyKey) || tag != Tag::KEY || !scalar("key", emptyKey, &key))
+                    return false;
+                if (!skipLayout()) return false;
+                DataValue value;
+                if (!element(depth + 1, &value)) return false;
+                // The key's text moves into the map unless the key is there already (the last
+                // value of a repeated key wins, as with the full reader).
+                auto placed = map.try_emplace(std::move(key), std::move(value));
+                if (!placed.second) placed.first->second = std::move(value);
+            }
+        }
+        *out = DataValue(std::move(map));
+        return true;
+    }
+
+    bool array(int depth, bool empty, DataValue* out) {
+        DataList list;
+        if (!empty) {
+            while (true) {
+                if (!skipLayout()) return false;
+                if (closing("array")) break;
+                DataValue value;
+                if (!element(depth + 1, &value)) return false;
+                list.push_back(std::move(value));
+            }
+        }
+        *out = DataValue(std::move(list));
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+bool PlistFastReader::read(const char* data, size_t size, DataValue* out) {
+    if (!data) return false;
+    return Scanner(data, size).document(out);
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Keeps what a frame would draw so that a frame the same as the last one drawn costs no filling
+// and no present: a still title menu or a quiet story scene then uses next to no CPU. The walk of
+// the scene (projection on the CPU) runs every frame into the recorder; only a frame that differs
+// from the one on screen is sent on to the real renderer.
+//
+// Textures, fonts and screenshots go straight to the target. The textures of the frame on screen
+// are held, so none can be freed and its address reused by another picture while frames are
+// compared. Glyph pages only ever gain glyphs, so a page's address stands for its content too.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class FrameRecorder : public Renderer {
+public:
+    /// Begins a frame that will be drawn by `target` (which must outlive the frame).
+    void record(Renderer* target);
+    /// After endFrame: the recorded frame is the one `target` shows now, drawn with its pixels.
+    bool matchesShownFrame() const;
+    /// Draws the recorded frame on the target; it becomes the frame shown.
+    void replay();
+    /// Drops the frame shown (and the textures held for it): the next frame is drawn whatever it
+    /// holds. For a new view or renderer, or after anything drew behind the recorder's back.
+    void forget();
+
+    Texture* getTexture(const std::string& fullPath) override;
+    Texture* createTexture(const uint8_t* rgba, int width, int height) override;
+    Font* getFont(const std::string& fullPath, int pixelSize) override;
+    void purgeCaches() override;
+    Size getOutputSize() const override;
+    void beginFrame(const Color4B& clearColor) override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void setClipRect(const Rect* framePixels) override;
+    void endFrame() override {}
+    bool saveScreenshot(const std::string& path) override;
+    void setDiscardPixels(bool discard) override;
+    bool isDiscardingPixels() const override;
+
+private:
+    struct Command {
+        enum Kind { CLEAR, TRIANGLES, CLIP, NO_CLIP } kind;
+        Texture* texture;
+        Color4B color;
+        Rect clip;
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool indexed;
+        bool operator==(const Command& o) const;
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        void clear();
+        bool operator==(const Frame& o) const;
+    };
+
+    Renderer* target_ = nullptr;
+    Frame recording_;
+    Frame shown_;
+    Renderer* shownOn_ = nullptr;  // null: nothing known to be on screen
+    std::vector<RefPtr<Texture>> held_;
+};
+
+}  // namespace engine
