@@ -43,6 +43,7 @@ std::string nameByLanguage(const engine::DataMap& entry) {
 
 bool GameScene::setUp() {
     if (!RegularScene::setUp()) return false;
+    setName("story");  // the scene kind automated runs read from the dump
     registerDump();
     engine::Director* director = engine::Director::getInstance();
     DataManager* data = DataManager::getInstance();

@@ -2,6 +2,7 @@
 // entry, a new game's opening over black, and the assembled world.
 #include "SceneFixture.h"
 #include "characters/RegularRole.h"
+#include "engine/automation/StateDump.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -47,6 +48,13 @@ TEST_F(SceneSetupTest, FreeArrivalStandsTheHeroAtTheDefaultPlace) {
     EXPECT_FLOAT_EQ(camera->getFarPlane(), engine::Director::getInstance()->getZEye() + H() / 2);
     EXPECT_EQ(scene->worldLayer->getCameraMask(), 2);
     EXPECT_EQ(scene->hero->display->getCameraMask(), 2);
+}
+
+TEST_F(SceneSetupTest, TheDumpNamesTheStoryScene) {
+    enter();
+    const nlohmann::json dump = engine::StateDump::build(1);
+    EXPECT_EQ(dump["scene"], "story");
+    EXPECT_EQ(dump["story"]["cur_scene_path"], "scene/town/office/");
 }
 
 TEST_F(SceneSetupTest, HeroInTheRightHalfStartsFacingLeft) {
