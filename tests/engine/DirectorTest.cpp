@@ -57,10 +57,10 @@ protected:
         for (int i = 0; i < n; ++i) director->stepLogic(kFrame);
     }
     Director* director = Director::getInstance();
+    int deaths = 0;  // outlives the scenes the tear-down frees
 };
 
 TEST_F(DirectorTest, FirstSceneShowsAtOnceAndALaterOneFadesForOneSecond) {
-    int deaths = 0;
     TrackedScene* title = TrackedScene::create(&deaths);
     director->runWithScene(title);
     EXPECT_EQ(director->getRunningScene(), title);
@@ -128,7 +128,6 @@ TEST_F(DirectorTest, TouchesAreDroppedDuringTheFade) {
 }
 
 TEST_F(DirectorTest, SecondReplaceIsSafe) {
-    int deaths = 0;
     director->runWithScene(TrackedScene::create(&deaths));
     TrackedScene* unseen = TrackedScene::create(&deaths);
     TrackedScene* last = TrackedScene::create(&deaths);

@@ -21,7 +21,10 @@ protected:
         ASSERT_NE(scene, nullptr);
         scene->retain();
     }
-    void TearDown() override { scene->release(); }
+    void TearDown() override {
+        scene->release();
+        engine::Director::getInstance()->reset();  // drains the release pool that still holds it
+    }
     ProbeScene* scene = nullptr;
 };
 
