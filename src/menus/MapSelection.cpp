@@ -74,12 +74,7 @@ bool MapSelection::setUp() {
     if (!Scene::setUp()) return false;
     setName("map");
     Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
-    W = visible.width;
-    H = visible.height;
-    ox = origin.x;
-    oy = origin.y;
+    measureScreen();
 
     Audio* audio = director->getAudio();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();

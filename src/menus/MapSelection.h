@@ -9,6 +9,7 @@
 
 #include "engine/files/DataValue.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenMeasures.h"
 
 namespace engine {
 class Button;
@@ -16,7 +17,7 @@ class ImageView;
 class ScrollView;
 }  // namespace engine
 
-class MapSelection : public engine::Scene {
+class MapSelection : public engine::Scene, public engine::ScreenMeasures {
 public:
     static engine::Scene* createScene();
     static MapSelection* create();
@@ -34,7 +35,6 @@ public:
     /// What a state dump shows of the map.
     nlohmann::json describeState() const;
 
-    float W = 0, H = 0, ox = 0, oy = 0;
     /// Area code to the scene code stored as "event"/"scene_code".
     engine::DataMap sceneCodes;
     /// The whole of "scene/path.xml".

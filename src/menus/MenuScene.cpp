@@ -114,12 +114,7 @@ bool MenuScene::setUp() {
     if (!Scene::setUp()) return false;
     setName("menu");
     Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
-    W = visible.width;
-    H = visible.height;
-    ox = origin.x;
-    oy = origin.y;
+    measureScreen();
 
     DataManager* data = DataManager::getInstance();
     texts_ = data->getUIText();

@@ -9,6 +9,7 @@
 
 #include "engine/files/DataValue.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenMeasures.h"
 
 namespace engine {
 class Button;
@@ -17,7 +18,7 @@ class Menu;
 class Ref;
 }  // namespace engine
 
-class MenuScene : public engine::Scene {
+class MenuScene : public engine::Scene, public engine::ScreenMeasures {
 public:
     static engine::Scene* createScene();
     static MenuScene* create();
@@ -39,7 +40,6 @@ public:
     static constexpr int kButtonCount = 5;
     static constexpr int kModeToggleTag = 7;
 
-    float W = 0, H = 0, ox = 0, oy = 0;
     /// 1: touching a slot loads it; 0: touching a slot deletes it.
     int loadMode = 1;
     /// start, setting, manual, credit, exit.

@@ -3,7 +3,6 @@
 
 #include "data/DataManager.h"
 #include "engine/files/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
@@ -48,11 +47,7 @@ static void onRelease(engine::Button* button, const std::function<void()>& actio
 
 bool StuffLibrary::setUp() {
     if (!engine::Layer::setUp()) return false;
-    engine::Director* director = engine::Director::getInstance();
-    W = director->getVisibleSize().width;
-    H = director->getVisibleSize().height;
-    ox = director->getVisibleOrigin().x;
-    oy = director->getVisibleOrigin().y;
+    measureScreen();
     DataManager* data = DataManager::getInstance();
     const int language = data->getCurLanguage();
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/files/DataValue.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ScreenMeasures.h"
 
 namespace engine {
 class Button;
@@ -15,7 +16,7 @@ class ListView;
 class Widget;
 }  // namespace engine
 
-class StuffLibrary : public engine::Layer {
+class StuffLibrary : public engine::Layer, public engine::ScreenMeasures {
 public:
     ENGINE_CREATE_FUNC(StuffLibrary)
     ~StuffLibrary() override;
@@ -34,7 +35,6 @@ public:
     void selectedItemEvent(engine::Ref* sender, int type);
     void showText(const engine::DataList& texts);
 
-    float W = 0, H = 0, ox = 0, oy = 0;
     bool closeRequested = false;
     engine::DataMap detailTexts;
     std::string selectedStuff;
