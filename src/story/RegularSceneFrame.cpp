@@ -51,7 +51,7 @@ void RegularScene::regularUpdate(float) {
         hero->arrivedAtRange = false;
         hero->partner = nullptr;
         charaLock = 0;
-        const engine::DataList lines = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
+        const engine::DataList& lines = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
         if (!lines.empty()) {
             textBox->printText(lines, scriptInfo.stepIndex);
             ++scriptInfo.stepIndex;
