@@ -1,6 +1,8 @@
 // Control discovery for dumps and tap-text.
 #include "engine/automation/ControlFinder.h"
 
+#include "engine/ui/Widget.h"
+
 namespace engine {
 
 namespace {
@@ -34,6 +36,9 @@ std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& 
         ControlInfo info;
         if (!node->describeControl(info) || !node->isVisibleInTree()) continue;
         if (!info.rect.intersectsRect(screenRect)) continue;
+        // tap-text touches the centre: where a scroll view or clipping layout hides it, the touch
+        // would not reach the control (a map tag or list entry scrolled out of its window)
+        if (Widget::isClippedOut(node, Vec2(info.rect.getMidX(), info.rect.getMidY()))) continue;
         controls.push_back(info);
     }
     return controls;
