@@ -85,6 +85,8 @@ protected:
         scene->addChild(hiddenPanel);
         // Panels wait one screen height below the screen before they slide in.
         scene->addChild(FakeButton::create("Parked", Rect(400, -440, 160, 60), &log_));
+        // A panel's slide leaves the interface just above the screen, touching its top edge.
+        scene->addChild(FakeButton::create("Above", Rect(400, 540, 160, 60), &log_));
         disabled_ = FakeButton::create("Load", Rect(100, 100, 100, 50), &log_);
         disabled_->enabled_ = false;
         scene->addChild(disabled_);
@@ -136,7 +138,7 @@ TEST_F(AutomationTest, TwoLineTitlesMatchWithTheBreakAsSpaceOrLeftOut) {
 }
 
 TEST_F(AutomationTest, TapTextOnAMissingOrDisabledControlFailsTheRun) {
-    for (const char* title : {"Load", "Hidden", "Parked", "Nothing"}) {
+    for (const char* title : {"Load", "Hidden", "Parked", "Above", "Nothing"}) {
         ReplayRunner runner({{12, ReplayAction::Kind::TAP_TEXT, Vec2(), title, true, 4}}, "r.txt");
         bool quiet = setLogQuiet(true);
         EXPECT_FALSE(runner.applyFrame(12)) << title;
