@@ -201,7 +201,10 @@ def floor_plaza(r, length):
 
 def outdoor_sky(cv, r, w, mood="evening"):
     dusk_sky(cv, 0, 0, w, BACK_H, mood, bands=12)
-    stars(cv, r, 0, 0, w, BACK_H * 0.25, int(w / 60))
+    if mood == "day":
+        clouds(cv, r, 0, 40, w, BACK_H * 0.25, int(w / 300))
+    else:
+        stars(cv, r, 0, 0, w, BACK_H * 0.25, int(w / 60))
 
 
 def back_street(r, length):
@@ -391,8 +394,10 @@ def back_cellar(r, length):
 def back_yard(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w, "evening")
-    skyline(cv, r, 0, w, BACK_H - 0.5 * P, 60, 160, shade(LAVENDER, -0.3), lit=0.15)
+    # a day sky: the yard is open above the low store, and the clock's veils turn it to evening
+    # and night, so it must not carry stars or a moon of its own
+    outdoor_sky(cv, r, w, "day")
+    skyline(cv, r, 0, w, BACK_H - 0.5 * P, 60, 160, mix(DAYSKY, STONE, 0.55), lit=0.04)
 
     def brick_wall(x0, x1, top):
         cv.rect(x0, top, x1, BACK_H, rgba(BRICK))
@@ -424,7 +429,7 @@ def back_yard(r, length):
     brick_wall(0, store, BACK_H - 0.95 * P)
     cv.rect(-4, BACK_H - 0.99 * P, store + 4, BACK_H - 0.95 * P, rgba(DARKSTONE))
     for x in range(60, int(store) - 200, 260):
-        window(cv, x, BACK_H - 0.8 * P, 180, 0.45 * P, (x // 260) % 2 == 0, DARKSTONE)
+        window(cv, x, BACK_H - 0.8 * P, 180, 0.45 * P, (x // 260) % 2 == 0, DARKSTONE, day=True)
     # the tall hall on the right; the gate piece stands at about 0.9 W under the blank sign
     brick_wall(store, w, 0)
     gate_c = sx(0.9)
@@ -433,8 +438,8 @@ def back_yard(r, length):
     for x in range(int(store) + 60, w - 120, 300):
         if abs(x + 90 - gate_c) < 0.9 * P:
             continue
-        window(cv, x, BACK_H - 1.05 * P, 180, 0.55 * P, (x // 300) % 3 != 1, DARKSTONE)
-        window(cv, x, BACK_H - 1.55 * P, 180, 0.3 * P, True, DARKSTONE)
+        window(cv, x, BACK_H - 1.05 * P, 180, 0.55 * P, (x // 300) % 3 != 1, DARKSTONE, day=True)
+        window(cv, x, BACK_H - 1.55 * P, 180, 0.3 * P, True, DARKSTONE, day=True)
     return cv
 
 

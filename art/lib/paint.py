@@ -11,6 +11,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 # The dusk palette: blue evening, warm lamps, brick and wood.
 NIGHT = (24, 28, 50)
+DAYSKY = (112, 160, 206)
 DEEP = (36, 45, 78)
 BLUE = (56, 70, 114)
 DUSK = (88, 96, 148)

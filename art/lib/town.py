@@ -14,6 +14,8 @@ def dusk_sky(cv, x0, y0, x1, y1, mood="dusk", bands=9):
         "night": [(0, NIGHT), (0.6, DEEP), (1, BLUE)],
         "evening": [(0, BLUE), (0.5, LAVENDER), (0.8, ROSE), (1, PEACH)],
         "dawn": [(0, DUSK), (0.5, LAVENDER), (0.8, PEACH), (1, (252, 214, 160))],
+        # daylight: the game lays its evening and night veils over it, so it stays clear and pale
+        "day": [(0, DAYSKY), (0.55, shade(DAYSKY, 0.35)), (1, shade(DAYSKY, 0.7))],
     }[mood]
     cv.vgrad(x0, y0, x1, y1, [(t, rgba(c)) for t, c in stops], bands=bands)
 
@@ -23,6 +25,28 @@ def stars(cv, r, x0, y0, x1, y1, n, colour=CREAM):
         x, y = r.uniform(x0, x1), r.uniform(y0, y1)
         s = r.choice((1.0, 1.2, 1.6, 2.2))
         cv.circle(x, y, s, rgba(colour, r.randint(120, 230)))
+
+
+def clouds(cv, r, x0, y0, x1, y1, n, colour=WHITE):
+    """Flat fair-weather clouds: each a row of overlapping puffs cut along a flat bottom."""
+    ss = cv.ss
+    for _ in range(n):
+        cx, cy = r.uniform(x0, x1), r.uniform(y0, y1)
+        width = r.uniform(110, 240)
+        puffs = r.randint(3, 5)
+        alpha = r.randint(200, 235)
+        layer = Image.new("RGBA", cv.img.size, (0, 0, 0, 0))
+        d = ImageDraw.Draw(layer)
+        for k in range(puffs):
+            t = (k + 0.5) / puffs
+            rad = width / puffs * (0.75 + 0.55 * math.sin(math.pi * t))
+            px_ = cx - width / 2 + t * width
+            d.ellipse([(px_ - rad) * ss, (cy - rad) * ss, (px_ + rad) * ss, (cy + rad) * ss],
+                      fill=rgba(colour, alpha))
+        # the flat bottom: nothing of the cloud below its base line
+        d.rectangle([(cx - width) * ss, (cy + width * 0.08) * ss, (cx + width) * ss, (cy + width) * ss],
+                    fill=(0, 0, 0, 0))
+        cv.img.alpha_composite(layer)
 
 
 def moon(cv, cx, cy, rad, sky):
@@ -41,18 +65,20 @@ def hills(cv, r, x0, x1, base, height, colour, step=60):
     cv.poly(pts, rgba(colour))
 
 
-def window(cv, x, y, w, h, lit, frame=None, glow=False):
-    """A window: warm when lit, blue glass otherwise; optional cross bars and frame."""
+def window(cv, x, y, w, h, lit, frame=None, glow=False, day=False):
+    """A window: warm when lit, blue glass otherwise (sky-blue glass by day); optional cross
+    bars and frame."""
     if frame:
         cv.rect(x - 3, y - 3, x + w + 3, y + h + 3, rgba(frame))
-    cv.rect(x, y, x + w, y + h, rgba(LAMP if lit else shade(BLUE, -0.25)))
+    glass = shade(DAYSKY, -0.35) if day else shade(BLUE, -0.25)
+    cv.rect(x, y, x + w, y + h, rgba(LAMP if lit else glass))
     if lit:
         cv.rect(x, y + h * 0.6, x + w, y + h, rgba(AMBER, 160))
         if glow:
             cv.glow(x + w / 2, y + h / 2, max(w, h) * 1.2, LAMP, 70)
     else:
         cv.poly([(x, y + h * 0.7), (x + w * 0.5, y), (x + w * 0.75, y), (x, y + h)],
-                rgba(DUSK, 120))
+                rgba(CREAM, 90) if day else rgba(DUSK, 120))
     bar = shade(frame or DARKWOOD, -0.2)
     cv.rect(x + w / 2 - 1.5, y, x + w / 2 + 1.5, y + h, rgba(bar))
     cv.rect(x, y + h * 0.45 - 1.5, x + w, y + h * 0.45 + 1.5, rgba(bar))

@@ -1,6 +1,9 @@
 // The in-scene interface: the talk, investigate and continue buttons, the joystick, the menu
 // toggle with its four options, the return and cancel buttons, the text box, and the handlers
 // that move the scene between free walking, conversation, investigation, menu and panels.
+#include <algorithm>
+#include <initializer_list>
+
 #include "app/SceneManager.h"
 #include "characters/GameHero.h"
 #include "characters/RegularRole.h"
@@ -48,6 +51,31 @@ engine::Button* makeButton(const std::string& normal, const std::string& pressed
 
 void slideUp(engine::Node* node, float H) {
     node->runAction(engine::MoveBy::create(kSlide, engine::Vec2(0, H)));
+}
+
+/// The interface pictures are drawn out to their edges (rings and drop shadows), so a button
+/// flush with the screen's edge looks cut off, and under a phone's rounded corners it is. Moves
+/// the group (buttons laid out together keep their spacing) so that all of it stands at least
+/// `margin` inside `area`; nodes already inside stay where they are.
+void keepInside(std::initializer_list<engine::Node*> group, const engine::Rect& area, float margin) {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (engine::Node* node : group) {
+        const engine::Rect box = node->getBoundingBox();
+        minX = first ? box.getMinX() : std::min(minX, box.getMinX());
+        minY = first ? box.getMinY() : std::min(minY, box.getMinY());
+        maxX = first ? box.getMaxX() : std::max(maxX, box.getMaxX());
+        maxY = first ? box.getMaxY() : std::max(maxY, box.getMaxY());
+        first = false;
+    }
+    auto shift = [margin](float low, float high, float areaLow, float areaHigh) {
+        if (low < areaLow + margin) return areaLow + margin - low;
+        if (high > areaHigh - margin) return areaHigh - margin - high;
+        return 0.0f;
+    };
+    const engine::Vec2 move(shift(minX, maxX, area.getMinX(), area.getMaxX()),
+                            shift(minY, maxY, area.getMinY(), area.getMaxY()));
+    for (engine::Node* node : group) node->setPosition(node->getPosition() + move);
 }
 
 void showAndEnable(engine::Button* button, bool on) {
@@ -105,6 +133,11 @@ bool RegularScene::sceneUI() {
     uiLayer->addChild(continueButton);
     continueButton->setVisible(false);
     continueButton->setTouchEnabled(false);
+    const engine::Rect screen(ox, oy, W, H);
+    const float margin = 0.02f * H;
+    keepInside({talkButton, investigateButton}, screen, margin);
+    keepInside({continueButton}, screen, margin);
+    keepInside({cancelButton}, screen, margin);
 
     // Options are made in the order 0, 1, 3, 2 and stored in that order.
     const int optionOrder[4] = {0, 1, 3, 2};
@@ -116,12 +149,14 @@ bool RegularScene::sceneUI() {
                        engine::lookup(uiText, "select" + std::to_string(option)).asString(), 0.5f, 0.2f, H,
                        [this, option] { onSelect(option); });
         button->setPosition(engine::Vec2(ox + W / 2, oy + optionY[option] * H));
+        keepInside({button}, screen, margin);
         selectButtons[i] = button;
         selectLayer->addChild(button);
     }
 
     returnButton = makeButton("item/return.png", "", "", 0, 0.2f, H, [this] { onReturn(); });
     returnButton->setPosition(engine::Vec2(ox + W - 0.1f * H, oy + 0.9f * H));
+    keepInside({returnButton}, screen, margin);
     returnButton->setTouchEnabled(false);
     returnButton->setVisible(false);
     addChild(returnButton, 3);
@@ -137,6 +172,7 @@ bool RegularScene::sceneUI() {
     const float toggleHeight = menuToggle->getContentSize().height;
     if (toggleHeight > 0) menuToggle->setScale(0.2f * H / toggleHeight);
     menuToggle->setPosition(engine::Vec2(ox + W - 0.1f * H, oy + 0.9f * H));
+    keepInside({menuToggle}, screen, margin);
     menuToggle->addEventListener([this](engine::Ref*, engine::CheckBoxEventType type) {
         onMenuToggle(type == engine::CheckBoxEventType::SELECTED);
     });

@@ -112,6 +112,19 @@ TEST_F(FrameSkipTest, AStillScreenIsDrawnOnceAndAnyVisibleChangeDrawsAgain) {
     }
 }
 
+TEST_F(FrameSkipTest, MotionTooSmallToSeeWaitsUntilItAddsUpFromWhatIsOnScreen) {
+    EXPECT_TRUE(drawn());
+    card->setPosition(200.3f, 100);
+    EXPECT_FALSE(drawn()) << "a third of a pixel";
+    card->setPosition(200.6f, 100);
+    EXPECT_TRUE(drawn()) << "0.6 pixels from the frame shown, though 0.3 from the last one walked";
+    card->setPosition(200.9f, 100);
+    EXPECT_FALSE(drawn());
+    card->setPosition(200.9f, 100.2f);
+    card->setOpacity(254);
+    EXPECT_TRUE(drawn()) << "colour has no tolerance";
+}
+
 TEST_F(FrameSkipTest, TheViewsRepaintRequestDrawsTheSameFrameAgain) {
     EXPECT_TRUE(drawn());
     view->repaint = true;

@@ -16,6 +16,9 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/window/InputRelay.h"
 #include "support/HeadlessTest.h"
 
@@ -82,6 +85,8 @@ protected:
         scene->addChild(hiddenPanel);
         // Panels wait one screen height below the screen before they slide in.
         scene->addChild(FakeButton::create("Parked", Rect(400, -440, 160, 60), &log_));
+        // A panel's slide leaves the interface just above the screen, touching its top edge.
+        scene->addChild(FakeButton::create("Above", Rect(400, 540, 160, 60), &log_));
         disabled_ = FakeButton::create("Load", Rect(100, 100, 100, 50), &log_);
         disabled_->enabled_ = false;
         scene->addChild(disabled_);
@@ -133,7 +138,7 @@ TEST_F(AutomationTest, TwoLineTitlesMatchWithTheBreakAsSpaceOrLeftOut) {
 }
 
 TEST_F(AutomationTest, TapTextOnAMissingOrDisabledControlFailsTheRun) {
-    for (const char* title : {"Load", "Hidden", "Parked", "Nothing"}) {
+    for (const char* title : {"Load", "Hidden", "Parked", "Above", "Nothing"}) {
         ReplayRunner runner({{12, ReplayAction::Kind::TAP_TEXT, Vec2(), title, true, 4}}, "r.txt");
         bool quiet = setLogQuiet(true);
         EXPECT_FALSE(runner.applyFrame(12)) << title;
@@ -262,3 +267,92 @@ TEST_F(AutomationTest, ScreenshotAndDumpActionsWriteTheirFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map-like window: a horizontal scroll view 300 x 100 at (100, 100) over a strip 900 wide,
+// holding 80 x 60 buttons at the strip's x given below, and a vertical list view 200 x 100 at
+// (500, 300) of six 200 x 30 entries (e0 at the top), like the evidence library. Every control
+// lies on the screen; only the windows hide some of them.
+class ClippedControlsTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Scene* scene = Scene::create();
+        scroll_ = ScrollView::create();
+        scroll_->setDirection(ScrollView::Direction::HORIZONTAL);
+        scroll_->setContentSize(Size(300, 100));
+        scroll_->setInnerContainerSize(Size(900, 100));
+        scroll_->setPosition(100, 100);
+        scroll_->setScrollBarEnabled(false);
+        // whole: inside; half in: its centre (380) inside, half out: its centre (410) outside
+        const std::vector<std::pair<std::string, float>> buttons = {
+            {"whole", 20}, {"half in", 240}, {"half out", 270}, {"beyond", 500}};
+        for (const auto& [title, x] : buttons) {
+            Button* button = Button::create();
+            button->setContentSize(Size(80, 60));
+            button->setAnchorPoint(Vec2(0, 0));
+            button->setPosition(x, 20);
+            button->setTitleText(title);
+            button->addClickEventListener([this, title = title](Ref*) { clicked_.push_back(title); });
+            scroll_->addChild(button);
+        }
+        scene->addChild(scroll_);
+
+        list_ = ListView::create();
+        list_->setContentSize(Size(200, 100));
+        list_->setPosition(500, 300);
+        list_->setScrollBarEnabled(false);
+        for (int i = 0; i < 6; ++i) {
+            Layout* entry = Layout::create();
+            entry->setContentSize(Size(200, 30));
+            entry->setName("e" + std::to_string(i));
+            list_->pushBackCustomItem(entry);
+        }
+        scene->addChild(list_);
+        show(scene);
+        runFrames(1);
+    }
+
+    std::vector<std::string> listedTitles() {
+        std::vector<std::string> titles;
+        for (const ControlInfo& c :
+             ControlFinder::visibleControls(director()->getRunningScene(), Size(960, 540)))
+            if (c.kind != "scroll_view" && c.kind != "list_view") titles.push_back(c.title);
+        return titles;
+    }
+
+    ScrollView* scroll_ = nullptr;
+    ListView* list_ = nullptr;
+    std::vector<std::string> clicked_;
+};
+
+}  // namespace
+
+TEST_F(ClippedControlsTest, OnlyControlsWhoseCentreTheirWindowShowsAreListed) {
+    // the list shows e0 (y 370..400) to e2 and the top third of e3, whose centre (295) it hides
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"whole", "half in", "e0", "e1", "e2"}));
+
+    scroll_->setInnerContainerPosition(Vec2(-300, 0));
+    list_->setInnerContainerPosition(Vec2(0, 0));  // scrolled to the end: e2's centre (405) hidden
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"half out", "beyond", "e3", "e4", "e5"}));
+}
+
+TEST_F(ClippedControlsTest, TapTextReachesOnlyWhatTheWindowShows) {
+    bool quiet = setLogQuiet(true);
+    for (const char* hidden : {"half out", "beyond"}) {
+        ReplayRunner runner({{0, ReplayAction::Kind::TAP_TEXT, Vec2(), hidden, true, 1}}, "r.txt");
+        EXPECT_FALSE(runner.applyFrame(0)) << hidden << " is scrolled out of its window";
+    }
+    setLogQuiet(quiet);
+    EXPECT_TRUE(clicked_.empty());
+
+    scroll_->setInnerContainerPosition(Vec2(-300, 0));
+    ReplayRunner runner({{0, ReplayAction::Kind::TAP_TEXT, Vec2(), "beyond", true, 1},
+                         {1, ReplayAction::Kind::TAP_TEXT, Vec2(), "half out", true, 2}},
+                        "r.txt");
+    ASSERT_TRUE(runner.applyFrame(0)) << runner.getFailure();
+    runFrames(1);
+    ASSERT_TRUE(runner.applyFrame(1)) << runner.getFailure();
+    EXPECT_EQ(clicked_, (std::vector<std::string>{"beyond", "half out"}));
+}

@@ -38,6 +38,17 @@ Texture* twoColourTexture(Renderer* renderer, int w, int h, Color4B first, Color
     return renderer->createTexture(pixels.data(), w, h);
 }
 
+/// A w x h picture, its left half drawn and its right half clear.
+Texture* halfClearTexture(Renderer* renderer, int w, int h) {
+    std::vector<uint8_t> pixels(size_t(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+            p[0] = 40, p[1] = 200, p[2] = 90, p[3] = 255;
+        }
+    return renderer->createTexture(pixels.data(), w, h);
+}
+
 class RenderTest : public HeadlessTest {};
 
 TEST_F(RenderTest, SpritesFlipTintAndFade) {
@@ -151,6 +162,51 @@ TEST_F(RenderTest, BackdropAtOpacity100DimsWhatIsUnder) {
     EXPECT_TRUE(colorNear(pixelAtDesign(f, 400, 250), Color4B(155, 155, 155, 255)));
     EXPECT_TRUE(colorNear(pixelAtDesign(f, 100, 250), kWhite));
     EXPECT_TRUE(colorNear(pixelAtDesign(f, 610, 250), kWhite));
+}
+
+TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAWholeFrame) {
+    Scene* scene = Scene::create();
+    Sprite* wall = Sprite::createWithTexture(twoColourTexture(renderer(), 64, 64, kRed, kBlue, true),
+                                             Rect(0, 0, 64, 64));
+    wall->setScale(15);
+    wall->setPosition(480, 270);
+    Texture* white = twoColourTexture(renderer(), 8, 8, kWhite, kWhite);
+    Sprite* near = Sprite::createWithTexture(white, Rect(0, 0, 8, 8));
+    near->setScale(10);
+    near->setOpacity(160);
+    near->setPosition(200, 200);
+    Sprite* far = Sprite::createWithTexture(halfClearTexture(renderer(), 8, 8), Rect(0, 0, 8, 8));
+    far->setScale(12);
+    far->setPosition(760, 380);
+    for (Node* n : std::vector<Node*>{wall, near, far}) scene->addChild(n);
+    show(scene);
+    runFrames(1);
+
+    const struct {
+        const char* what;
+        void (*change)(Sprite* near, Sprite* far);
+    } steps[] = {
+        {"one moves", [](Sprite* n, Sprite*) { n->setPosition(207, 203); }},
+        {"both move, apart", [](Sprite* n, Sprite* f) { n->setPosition(215, 190); f->setPosition(740, 385); }},
+        {"one turns and fades", [](Sprite* n, Sprite*) { n->setRotation(25); n->setOpacity(90); }},
+        {"they cross", [](Sprite* n, Sprite* f) { n->setPosition(500, 300); f->setPosition(520, 310); }},
+        {"one leaves the frame in part", [](Sprite*, Sprite* f) { f->setPosition(950, 530); }},
+    };
+    for (const auto& step : steps) {
+        step.change(near, far);
+        runFrames(1);
+        EXPECT_TRUE(renderer()->redrewOnlyParts()) << step.what;
+        const Frame partial = lastFrame();
+        // The view taken away and given back: nothing is known to be on it, so the same frame
+        // is drawn whole.
+        RefPtr<View> kept(view());
+        director()->setView(nullptr);
+        director()->setView(view());
+        const Frame whole = draw();
+        EXPECT_FALSE(renderer()->redrewOnlyParts());
+        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+        EXPECT_TRUE(partial.rgba == whole.rgba) << step.what;
+    }
 }
 
 class TallFrameRenderTest : public HeadlessTest {

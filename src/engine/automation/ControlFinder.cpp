@@ -1,6 +1,8 @@
 // Control discovery for dumps and tap-text.
 #include "engine/automation/ControlFinder.h"
 
+#include "engine/ui/Widget.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,13 @@ bool titleMatches(const std::string& title, const std::string& wanted) {
     if (title.find('\n') == std::string::npos) return false;
     return replaceBreaks(title, " ") == wanted || replaceBreaks(title, "") == wanted;
 }
+
+/// Some of the control's area is on the screen: a control that only touches the screen's edge
+/// (the interface slid up just past the top while a panel is open) is not.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
 }  // namespace
 
 std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& screen) {
@@ -33,7 +42,10 @@ std::vector<ControlInfo> ControlFinder::visibleControls(Node* root, const Size& 
     for (Node* node : nodes) {
         ControlInfo info;
         if (!node->describeControl(info) || !node->isVisibleInTree()) continue;
-        if (!info.rect.intersectsRect(screenRect)) continue;
+        if (!overlaps(info.rect, screenRect)) continue;
+        // tap-text touches the centre: where a scroll view or clipping layout hides it, the touch
+        // would not reach the control (a map tag or list entry scrolled out of its window)
+        if (Widget::isClippedOut(node, Vec2(info.rect.getMidX(), info.rect.getMidY()))) continue;
         controls.push_back(info);
     }
     return controls;

@@ -12,7 +12,8 @@ namespace engine {
 class ControlFinder {
 public:
     /// Controls visible in the tree and at least partly on the screen (0, 0, `screen`), in draw
-    /// order (the topmost last). Panels parked off screen are not visible to a player.
+    /// order (the topmost last). Panels parked off screen are not visible to a player, nor is a
+    /// control whose centre a clipping ancestor (scroll view, list view, clipping layout) hides.
     static std::vector<ControlInfo> visibleControls(Node* root, const Size& screen);
     /// The topmost visible, enabled control titled `title`; false when there is none. A title
     /// of several lines matches with each break read as a space or left out.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -31,11 +32,23 @@ void FrameRecorder::Frame::clear() {
     indices.clear();
 }
 
-bool FrameRecorder::Frame::operator==(const Frame& o) const {
-    static_assert(sizeof(Vertex) == 4 * sizeof(float) + 4, "vertices compare as bytes");
-    return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
-           (vertices.empty() ||
-            std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+namespace {
+
+/// Vertices that show the same picture: same texture place and colour, positions within `shift`.
+bool sameLook(const Vertex* a, const Vertex* b, size_t count, float shift) {
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex &p = a[i], &q = b[i];
+        if (p.u != q.u || p.v != q.v || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
+        if (!(std::fabs(p.x - q.x) <= shift && std::fabs(p.y - q.y) <= shift)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FrameRecorder::Frame::looksLike(const Frame& o) const {
+    return commands == o.commands && indices == o.indices && vertices.size() == o.vertices.size() &&
+           sameLook(vertices.data(), o.vertices.data(), vertices.size(), kUnseenShift);
 }
 
 void FrameRecorder::record(Renderer* target) {
@@ -46,11 +59,92 @@ void FrameRecorder::record(Renderer* target) {
 }
 
 bool FrameRecorder::matchesShownFrame() const {
-    return shownOn_ && shownOn_ == target_ && !target_->isDiscardingPixels() && recording_ == shown_;
+    return shownOn_ && shownOn_ == target_ && !target_->isDiscardingPixels() && recording_.looksLike(shown_);
+}
+
+namespace {
+
+Rect boxOf(const Vertex* v, size_t count) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (size_t i = 0; i < count; ++i) {
+        x0 = std::min(x0, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        x1 = std::max(x1, v[i].x);
+        y1 = std::max(y1, v[i].y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    return Rect(x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0);
+}
+
+/// Adds `r` to disjoint rectangles, merging it with every one it touches (and what those merges
+/// then touch), so that no pixel is drawn twice.
+void addDisjoint(std::vector<Rect>* parts, Rect r) {
+    for (size_t i = 0; i < parts->size();) {
+        if ((*parts)[i].intersectsRect(r)) {
+            r = unite(r, (*parts)[i]);
+            parts->erase(parts->begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    parts->push_back(r);
+}
+
+}  // namespace
+
+bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
+    // More separate places than this are drawn as one rectangle around them all.
+    constexpr size_t kMostParts = 8;
+    const Frame& was = shown_;
+    Frame& now = recording_;
+    parts->clear();
+    if (was.commands.size() != now.commands.size() || was.vertices.size() != now.vertices.size() ||
+        was.indices.size() != now.indices.size())
+        return false;
+    for (size_t i = 0; i < now.commands.size(); ++i) {
+        const Command &a = was.commands[i], &b = now.commands[i];
+        if (a.kind != b.kind) return false;
+        if (a.kind != Command::TRIANGLES) {
+            if (!(a == b)) return false;
+            continue;
+        }
+        if (!(a == b)) return false;  // another texture or number of triangles
+        const Vertex* va = was.vertices.data() + a.firstVertex;
+        Vertex* vb = now.vertices.data() + b.firstVertex;
+        const bool sameIndices =
+            !a.indexed || std::equal(was.indices.begin() + long(a.firstIndex),
+                                     was.indices.begin() + long(a.firstIndex + a.indexCount),
+                                     now.indices.begin() + long(b.firstIndex));
+        if (sameIndices && sameLook(va, vb, a.vertexCount, kUnseenShift)) {
+            // Moved too little to see: drawn (where other changes need it) as it is on screen,
+            // which also keeps the frame shown the true reference for the next comparison.
+            std::copy(va, va + a.vertexCount, vb);
+            continue;
+        }
+        // Where the triangles were must be painted over, where they are now painted in. A pixel
+        // touched by a triangle has its centre inside its box; a pixel more on each side covers
+        // rounding and filtering at the edges.
+        const Rect box = unite(boxOf(va, a.vertexCount), boxOf(vb, b.vertexCount));
+        const float x0 = std::floor(box.getMinX()) - 1, y0 = std::floor(box.getMinY()) - 1;
+        addDisjoint(parts, Rect(x0, y0, std::ceil(box.getMaxX()) + 1 - x0, std::ceil(box.getMaxY()) + 1 - y0));
+    }
+    if (parts->size() > kMostParts) {
+        Rect all = parts->front();
+        for (const Rect& r : *parts) all = unite(all, r);
+        parts->assign(1, all);
+    }
+    return true;
 }
 
 void FrameRecorder::replay() {
     if (!target_) return;
+    const bool partial = shownOn_ == target_ && target_->keepsLastFrame() && findDamage(&damage_);
+    target_->setDamage(partial ? damage_.data() : nullptr, int(damage_.size()));
     const Frame& f = recording_;
     for (const Command& c : f.commands) {
         switch (c.kind) {
@@ -147,6 +241,10 @@ void FrameRecorder::setDiscardPixels(bool discard) {
 
 bool FrameRecorder::isDiscardingPixels() const {
     return target_ && target_->isDiscardingPixels();
+}
+
+bool FrameRecorder::keepsLastFrame() const {
+    return target_ && target_->keepsLastFrame();
 }
 
 }  // namespace engine

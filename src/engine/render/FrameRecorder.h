@@ -6,6 +6,14 @@
 // Textures, fonts and screenshots go straight to the target. The textures of the frame on screen
 // are held, so none can be freed and its address reused by another picture while frames are
 // compared. Glyph pages only ever gain glyphs, so a page's address stands for its content too.
+//
+// Positions count as the same within a quarter of a pixel of the frame shown, which no one can
+// see: a character breathing slowly is drawn a few times a second instead of sixty. The frame
+// shown is the reference, so the picture never lags its scene by more than that.
+//
+// On a target that keeps its last frame, a frame that differs from the one shown only in where
+// its triangles lie or how they are coloured (a character breathing, a clock hand) redraws just
+// the rectangles holding those changes.
 #pragma once
 
 #include <vector>
@@ -22,7 +30,8 @@ public:
     void record(Renderer* target);
     /// After endFrame: the recorded frame is the one `target` shows now, drawn with its pixels.
     bool matchesShownFrame() const;
-    /// Draws the recorded frame on the target; it becomes the frame shown.
+    /// Draws the recorded frame on the target (only what changed, where the target allows); it
+    /// becomes the frame shown.
     void replay();
     /// Drops the frame shown (and the textures held for it): the next frame is drawn whatever it
     /// holds. For a new view or renderer, or after anything drew behind the recorder's back.
@@ -41,6 +50,7 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void setDiscardPixels(bool discard) override;
     bool isDiscardingPixels() const override;
+    bool keepsLastFrame() const override;
 
 private:
     struct Command {
@@ -57,14 +67,25 @@ private:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         void clear();
-        bool operator==(const Frame& o) const;
+        /// The same draws, positions within kUnseenShift, everything else equal.
+        bool looksLike(const Frame& o) const;
     };
+
+    /// How far (frame pixels) a vertex may stand from where the frame shown has it and still
+    /// count as unmoved.
+    static constexpr float kUnseenShift = 0.5f;
+    /// A few rectangles (frame pixels) holding every difference between the frame shown and the
+    /// one recorded; false when they differ in more than their vertices (other draws, clears or
+    /// clips), which calls for the whole frame. Draws that moved too little to see take back
+    /// their vertices from the frame shown.
+    bool findDamage(std::vector<Rect>* parts);
 
     Renderer* target_ = nullptr;
     Frame recording_;
     Frame shown_;
     Renderer* shownOn_ = nullptr;  // null: nothing known to be on screen
     std::vector<RefPtr<Texture>> held_;
+    std::vector<Rect> damage_;
 };
 
 }  // namespace engine

@@ -49,6 +49,14 @@ public:
     /// wanted is drawn again with it cleared (captureFrame).
     virtual void setDiscardPixels(bool /*discard*/) {}
     virtual bool isDiscardingPixels() const { return false; }
+
+    /// Whether the last frame drawn is still on the target, so that the next one may redraw only
+    /// the part that changed (setDamage). Targets that redraw everything say false.
+    virtual bool keepsLastFrame() const { return false; }
+    /// Limits the next frame (its clear, its triangles and its showing) to the `count` rectangles
+    /// at `parts` (frame pixels, not overlapping), which the caller knows to hold every change;
+    /// null for the whole frame.
+    virtual void setDamage(const Rect* /*parts*/, int /*count*/) {}
 };
 
 }  // namespace engine

@@ -200,6 +200,7 @@ void Director::drawScene() {
     renderer->endFrame();
     const bool repaint = view_->takeRepaintRequest();
     if (!repaint && renderer->matchesShownFrame()) return;
+    if (repaint) renderer->forget();  // the window lost what it showed: draw all of it
     renderer->replay();
     view_->present();
 }

@@ -52,8 +52,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return TouchGeometry::containsWorldPoint(this, worldPoint) && !isClippedOut(worldPoint);
 }
 
-bool Widget::isClippedOut(const Vec2& worldPoint) const {
-    for (Node* n = getParent(); n; n = n->getParent()) {
+bool Widget::isClippedOut(const Node* node, const Vec2& worldPoint) {
+    for (Node* n = node->getParent(); n; n = n->getParent()) {
         auto* w = dynamic_cast<Widget*>(n);
         if (w && w->clipsChildren() && !TouchGeometry::containsWorldPoint(w, worldPoint)) return true;
     }

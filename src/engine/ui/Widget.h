@@ -54,7 +54,10 @@ public:
     /// True when the world point lies on the widget and inside every clipping ancestor.
     virtual bool hitTest(const Vec2& worldPoint) const;
     /// True when a clipping ancestor hides the world point.
-    bool isClippedOut(const Vec2& worldPoint) const;
+    bool isClippedOut(const Vec2& worldPoint) const { return isClippedOut(this, worldPoint); }
+    /// The same for any node (menu items too): true when a clipping widget above `node` hides
+    /// the world point, so a touch there cannot reach it.
+    static bool isClippedOut(const Node* node, const Vec2& worldPoint);
     /// Whether this widget clips its children to its area (layouts may).
     virtual bool clipsChildren() const { return false; }
 

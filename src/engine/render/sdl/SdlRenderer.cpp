@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/SdlTexture.h"
@@ -46,8 +50,35 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+SdlRenderer::WindowDrawing SdlRenderer::chooseWindowDrawing() {
+    if (const char* asked = SDL_getenv("DUSKFALL_RENDERER")) {
+        if (SDL_strcasecmp(asked, "software") == 0) return WindowDrawing::SOFTWARE;
+        if (SDL_strcasecmp(asked, "gpu") == 0) return WindowDrawing::GPU;
+        logOnce("RENDER", std::string("DUSKFALL_RENDERER is \"gpu\" or \"software\", not \"") + asked + "\"");
+    }
+#ifdef __linux__
+    // Without a graphics device, OpenGL would be emulated on the CPU, slower than our blitter.
+    for (const char* device : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+        if (access(device, F_OK) == 0) return WindowDrawing::GPU;
+    return WindowDrawing::SOFTWARE;
+#else
+    return WindowDrawing::GPU;
+#endif
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync, WindowDrawing drawing) {
     if (!initLibraries() || !window) return nullptr;
+    if (drawing == WindowDrawing::SOFTWARE) {
+        // SDL would otherwise open an OpenGL context just to decide how to show window pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* pixels = SDL_GetWindowSurface(window);
+        SDL_Renderer* renderer = pixels ? SDL_CreateSoftwareRenderer(pixels) : nullptr;
+        if (renderer && SoftwareBlitter::canDrawInto(pixels))
+            return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, true));
+        if (renderer) SDL_DestroyRenderer(renderer);
+        logLine("RENDER", std::string("window pixels cannot be drawn directly, trying SDL: ") +
+                              (pixels ? SDL_GetPixelFormatName(pixels->format->format) : SDL_GetError()));
+    }
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
@@ -60,11 +91,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
-    : renderer_(renderer), surface_(surface), window_(window) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool windowSurface)
+    : renderer_(renderer), surface_(surface), window_(window), windowSurface_(windowSurface) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software_ = surface_ != nullptr ||
+    software_ = surface_ != nullptr || windowSurface_ ||
                 (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
@@ -131,7 +162,7 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
                 }
         }
         std::vector<uint8_t> copy;
-        if (surface_) {
+        if (pixelTarget()) {
             copy.resize(size_t(loaded->w) * loaded->h * 4);
             for (int y = 0; y < loaded->h; ++y)
                 std::memcpy(&copy[size_t(y) * loaded->w * 4],
@@ -166,7 +197,7 @@ Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) 
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SdlTexture* result = SdlTexture::create(this, texture, width, height);
-    if (surface_) result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
+    if (pixelTarget()) result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
     return result;
 }
 
@@ -187,6 +218,41 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
     textures_.clear();
+}
+
+SDL_Surface* SdlRenderer::pixelTarget() const {
+    if (surface_) return surface_;
+    // The window's surface is made anew when the window changes size; SDL hands out the current one.
+    return windowSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
+template <class Draw>
+void SdlRenderer::forEachArea(const SDL_Surface* target, const PixelBox& box, Draw draw) const {
+    const SDL_Rect area = clipped_ ? clipPixels_ : SDL_Rect{0, 0, target->w, target->h};
+    if (!damaged_) {
+        draw(area);
+        return;
+    }
+    for (const SDL_Rect& part : damage_) {
+        SDL_Rect inside;
+        if (box.touches(part) && SDL_IntersectRect(&area, &part, &inside)) draw(inside);
+    }
+}
+
+void SdlRenderer::setDamage(const Rect* parts, int count) {
+    damaged_ = parts != nullptr;
+    damage_.clear();
+    if (!parts) return;
+    // Only pixels of the frame may be sent to the window (X refuses a rectangle past its edge).
+    const Size frame = getOutputSize();
+    const SDL_Rect whole{0, 0, int(frame.width), int(frame.height)};
+    for (int i = 0; i < count; ++i) {
+        const Rect& p = parts[i];
+        SDL_Rect r{int(std::floor(p.getMinX())), int(std::floor(p.getMinY())), 0, 0};
+        r.w = std::max(0, int(std::ceil(p.getMaxX())) - r.x);
+        r.h = std::max(0, int(std::ceil(p.getMaxY())) - r.y);
+        if (SDL_IntersectRect(&r, &whole, &r)) damage_.push_back(r);
+    }
 }
 
 Size SdlRenderer::getOutputSize() const {
@@ -212,11 +278,48 @@ bool SdlRenderer::ensureFrameTarget() {
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     trianglesDrawn_ = 0;
     if (discardPixels_) return;
-    if (!surface_ && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!pixelTarget() && ensureFrameTarget()) SDL_SetRenderTarget(renderer_, frame_);
     clipped_ = false;
+    SDL_Surface* target = pixelTarget();
+    if (damaged_ && target) {
+        // Only the damaged parts are drawn again; SDL's clear would wipe everything.
+        SDL_RenderFlush(renderer_);
+        const Uint32 colour = SDL_MapRGBA(target->format, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_FillRects(target, damage_.data(), int(damage_.size()), colour);
+        return;
+    }
+    damaged_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(renderer_);
+}
+
+SdlRenderer::PixelBox SdlRenderer::PixelBox::around(const Vertex* v, int count) {
+    PixelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int i = 0; i < count; ++i) {
+        box.x0 = std::min(box.x0, v[i].x);
+        box.y0 = std::min(box.y0, v[i].y);
+        box.x1 = std::max(box.x1, v[i].x);
+        box.y1 = std::max(box.y1, v[i].y);
+    }
+    return box;
+}
+
+SdlRenderer::PixelBox SdlRenderer::PixelBox::around(const Vertex* const (&corners)[3]) {
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
+    return PixelBox{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                    std::max({a.y, b.y, c.y})};
+}
+
+bool SdlRenderer::PixelBox::touches(const SDL_Rect& r) const {
+    // A pixel of slack each way: the box is of vertices, the rectangle of whole pixels.
+    return x1 + 1 >= float(r.x) && x0 - 1 <= float(r.x + r.w) && y1 + 1 >= float(r.y) && y0 - 1 <= float(r.y + r.h);
+}
+
+bool SdlRenderer::PixelBox::touchesAny(const std::vector<SDL_Rect>& parts) const {
+    for (const SDL_Rect& r : parts)
+        if (touches(r)) return true;
+    return false;
 }
 
 namespace {
@@ -317,20 +420,25 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
         }
         if (used != 0xFu) return false;
     }
-    if (surface_ && SoftwareBlitter::canDrawInto(surface_)) {
+    SDL_Surface* target = pixelTarget();
+    if (target && SoftwareBlitter::canDrawInto(target)) {
         const auto* sdlTex = static_cast<SdlTexture*>(texture);
         if (!sdlTex || !sdlTex->getPixels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
-            const SDL_Rect clip = clipped_ ? clipPixels_ : SDL_Rect{0, 0, surface_->w, surface_->h};
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
+            const PixelBox box{x0, y0, x1, y1};
             if (!sdlTex) {
-                SoftwareBlitter::fill(surface_, clip, x0, y0, x1, y1, tint);
+                forEachArea(target, box, [&](const SDL_Rect& clip) {
+                    SoftwareBlitter::fill(target, clip, x0, y0, x1, y1, tint);
+                });
             } else {
                 const float tw = float(sdlTex->getPixelsWide()), th = float(sdlTex->getPixelsHigh());
                 SoftwareBlitter::Source source{sdlTex->getPixels().data(), sdlTex->getPixelsWide(),
                                                sdlTex->getPixelsHigh()};
-                SoftwareBlitter::blit(surface_, clip, source, uLeft * tw, vTop * th, uRight * tw,
-                                      vBottom * th, x0, y0, x1, y1, tint);
+                forEachArea(target, box, [&](const SDL_Rect& clip) {
+                    SoftwareBlitter::blit(target, clip, source, uLeft * tw, vTop * th, uRight * tw,
+                                          vBottom * th, x0, y0, x1, y1, tint);
+                });
             }
             return true;
         }
@@ -390,10 +498,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     const int count = indices ? indexCount : vertexCount;
     trianglesDrawn_ += count / 3;
-    if (surface_ && SoftwareBlitter::canDrawInto(surface_) &&
+    SDL_Surface* target = pixelTarget();
+    if (target && SoftwareBlitter::canDrawInto(target) &&
         (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
-        const SDL_Rect clip = clipped_ ? clipPixels_ : SDL_Rect{0, 0, surface_->w, surface_->h};
+        // A frame redrawn in a few small places skips most triangles at a glance.
+        if (damaged_ && !PixelBox::around(vertices, vertexCount).touchesAny(damage_)) return;
         SoftwareBlitter::Source source;
         if (texture) {
             const auto* t = static_cast<SdlTexture*>(texture);
@@ -404,7 +514,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                       i2 = indices ? indices[t + 2] : t + 2;
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
                 continue;
-            SoftwareBlitter::triangle(surface_, clip, source, vertices[i0], vertices[i1], vertices[i2]);
+            const Vertex* corners[3] = {&vertices[i0], &vertices[i1], &vertices[i2]};
+            forEachArea(target, PixelBox::around(corners), [&](const SDL_Rect& clip) {
+                SoftwareBlitter::triangle(target, clip, source, vertices[i0], vertices[i1], vertices[i2]);
+            });
         }
         return;
     }
@@ -413,9 +526,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         // screen and in the texture (the picture wraps and shears), so big textured triangles
         // are cut into pieces it draws right.
         split_.clear();
-        cull_ = clipped_ ? clip_
-                         : Rect(0, 0, float(surface_ ? surface_->w : frameW_),
-                                float(surface_ ? surface_->h : frameH_));
+        const Size frame = getOutputSize();
+        cull_ = clipped_ ? clip_ : Rect(0, 0, frame.width, frame.height);
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
@@ -453,11 +565,23 @@ void SdlRenderer::setClipRect(const Rect* framePixels) {
 void SdlRenderer::endFrame() {
     if (discardPixels_) return;  // the last frame with pixels stays the one to read
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (surface_) SDL_RenderFlush(renderer_);
+    if (pixelTarget()) SDL_RenderFlush(renderer_);
     drewFrame_ = true;
+    // The damage was for this frame alone; what it changed is what present shows anew.
+    showParts_ = damaged_;
+    shownParts_.swap(damage_);
+    damage_.clear();
+    damaged_ = false;
 }
 
 void SdlRenderer::present() {
+    if (windowSurface_) {
+        if (!showParts_)
+            SDL_UpdateWindowSurface(window_);
+        else if (!shownParts_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, shownParts_.data(), int(shownParts_.size()));
+        return;
+    }
     if (surface_ || !frame_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -472,9 +596,9 @@ std::vector<uint8_t> SdlRenderer::readPixels(int* width, int* height) {
     *height = 0;
     if (!drewFrame_) return pixels;
     int w = 0, h = 0;
-    if (surface_) {
-        w = surface_->w;
-        h = surface_->h;
+    if (SDL_Surface* target = pixelTarget()) {
+        w = target->w;
+        h = target->h;
     } else {
         if (!frame_) return pixels;
         w = frameW_;

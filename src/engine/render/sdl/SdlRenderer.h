@@ -4,8 +4,13 @@
 // always be read back) and a software surface for headless runs, whose screenshots are the real
 // pixels the renderer drew. On that surface the triangles and rectangles are filled by our own
 // SoftwareBlitter (SDL 2.26's software rasteriser warps and can crash on large textured triangles,
-// and takes a slow path for tinted, scaled blits); clears and read-back stay with SDL. A window
-// without a GPU keeps SDL's rasteriser, with big triangles cut into pieces it draws right.
+// and takes a slow path for tinted, scaled blits); clears and read-back stay with SDL.
+//
+// A window on a machine without a GPU is drawn the same way, straight into the window's own
+// pixels: no OpenGL emulated on the CPU is loaded (that alone costs a third of a second and tens
+// of megabytes), and a frame that changed in one place redraws and sends only that place. A
+// window whose GPU renderer cannot be made falls back to SDL's rasteriser, with big triangles cut
+// into pieces it draws right.
 #pragma once
 
 #include <SDL.h>
@@ -27,8 +32,13 @@ class SdlRenderer : public Renderer {
 public:
     /// A software renderer over a surface of width x height pixels; null when SDL refuses.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
-    /// A renderer for a window (accelerated when possible, else software); null when SDL refuses.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    enum class WindowDrawing { GPU, SOFTWARE };
+    /// How to draw windows here: DUSKFALL_RENDERER=gpu|software decides when set; otherwise the
+    /// GPU when the machine has a graphics device, else software.
+    static WindowDrawing chooseWindowDrawing();
+    /// A renderer for a window; null when SDL refuses. GPU falls back to SDL's software renderer.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
+                                                        WindowDrawing drawing);
     ~SdlRenderer() override;
 
     Texture* getTexture(const std::string& fullPath) override;
@@ -45,6 +55,9 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void setDiscardPixels(bool discard) override { discardPixels_ = discard; }
     bool isDiscardingPixels() const override { return discardPixels_; }
+    /// Surfaces (offscreen and the software window) keep their pixels from frame to frame.
+    bool keepsLastFrame() const override { return surface_ != nullptr || windowSurface_; }
+    void setDamage(const Rect* parts, int count) override;
 
     /// Colours the fully transparent pixels next to drawn ones (alpha kept 0) with their
     /// neighbours' mean, so filtered edges of scaled pictures do not darken. RGBA32 surfaces.
@@ -59,6 +72,10 @@ public:
     bool isOffscreen() const { return surface_ != nullptr; }
     /// SDL's software rasteriser draws (offscreen, or a window without a GPU).
     bool isSoftware() const { return software_; }
+    /// Our own blitter fills the window's pixels (a window without a GPU).
+    bool drawsWindowSurface() const { return windowSurface_; }
+    /// The last frame redrew only the places that changed.
+    bool redrewOnlyParts() const { return showParts_; }
     /// Triangles drawn since the last beginFrame (benchmarks and tests).
     int getTrianglesDrawn() const { return trianglesDrawn_; }
 
@@ -66,7 +83,7 @@ public:
     void unregisterTexture(SdlTexture* texture) { liveTextures_.erase(texture); }
 
 private:
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool windowSurface = false);
     static bool initLibraries();
     /// Largest extent of a textured triangle handed to the software rasteriser, on screen (pixels)
     /// and in the texture (texels); its fixed-point maths fails on triangles far above these.
@@ -80,6 +97,20 @@ private:
                           float texH, int depth);
     /// Window targets: makes sure the frame texture matches the output size.
     bool ensureFrameTarget();
+    /// The surface our blitter fills: the offscreen one or the window's; null for GPU windows.
+    SDL_Surface* pixelTarget() const;
+    /// Bounds of a draw in frame pixels.
+    struct PixelBox {
+        float x0, y0, x1, y1;
+        static PixelBox around(const Vertex* v, int count);
+        static PixelBox around(const Vertex* const (&corners)[3]);
+        bool touches(const SDL_Rect& r) const;
+        bool touchesAny(const std::vector<SDL_Rect>& parts) const;
+    };
+    /// Calls `draw` with each rectangle the blitter may fill now for a draw within `box`: the clip
+    /// rectangle, within each damaged part `box` touches when the frame redraws only those.
+    template <class Draw>
+    void forEachArea(const SDL_Surface* target, const PixelBox& box, Draw draw) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;          // offscreen target, owned
@@ -97,6 +128,11 @@ private:
     Rect clip_;                        // the clip rectangle in frame pixels, while clipped_
     SDL_Rect clipPixels_{0, 0, 0, 0};  // the whole pixels of it
     bool clipped_ = false;
+    bool windowSurface_ = false;
+    bool damaged_ = false;  // this frame redraws only damage_
+    std::vector<SDL_Rect> damage_;
+    bool showParts_ = false;  // the frame drawn last changed only shownParts_
+    std::vector<SDL_Rect> shownParts_;
     Rect cull_;  // what pieces must touch to be drawn
     std::unordered_set<SdlTexture*> liveTextures_;
 };

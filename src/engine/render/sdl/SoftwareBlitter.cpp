@@ -46,7 +46,9 @@ SDL_Rect clipTo(const SDL_Surface* target, const SDL_Rect& clip) {
 }  // namespace
 
 bool SoftwareBlitter::canDrawInto(const SDL_Surface* target) {
-    return target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target);
+    // XRGB (a window's pixels) has the same layout; the unused byte takes the frame's opaque alpha.
+    return target && !SDL_MUSTLOCK(target) &&
+           (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
 void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0,

@@ -1,4 +1,4 @@
-// Axis-aligned rectangles straight into a 32-bit ARGB surface: a textured rectangle sampled
+// Axis-aligned rectangles straight into a 32-bit ARGB (or XRGB) surface: a textured rectangle sampled
 // nearest-texel with a colour and opacity, or a plain fill, blended over what is there. SDL's own
 // software blitter takes a slow per-pixel path whenever scaling, blending and a colour or alpha
 // modulation meet, which is nearly every sprite and label the game draws headless.

@@ -38,7 +38,7 @@ SdlWindowView* SdlWindowView::create(const std::string& name, int width, int hei
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
     auto* view = new SdlWindowView(name, window);
-    view->renderer_ = SdlRenderer::createForWindow(window, vsync);
+    view->renderer_ = SdlRenderer::createForWindow(window, vsync, SdlRenderer::chooseWindowDrawing());
     if (!view->renderer_) {
         delete view;
         return nullptr;
