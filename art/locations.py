@@ -199,10 +199,17 @@ def floor_plaza(r, length):
 # Backdrops (y = BACK_H is the floor line; about the top 40 px are rarely seen)
 # ---------------------------------------------------------------------------------------------
 
+# Outdoor backdrops are painted by day: the clock lays its orange evening veil and dark night veil
+# over the whole scene (widgets/TimeCounter), so a sky with stars or a moon would be night at 8 AM.
+DAY_HAZE = mix(DAYSKY, STONE, 0.55)   # far buildings and hills seen through the day's haze
+
+
 def outdoor_sky(cv, r, w, mood="evening"):
     dusk_sky(cv, 0, 0, w, BACK_H, mood, bands=12)
     if mood == "day":
-        clouds(cv, r, 0, 40, w, BACK_H * 0.25, int(w / 300))
+        # the clouds have their own generator; r moves on as the stars would have moved it
+        clouds(cv, rng(w), 0, 40, w, BACK_H * 0.25, int(w / 300))
+        skip_stars(r, int(w / 60))
     else:
         stars(cv, r, 0, 0, w, BACK_H * 0.25, int(w / 60))
 
@@ -210,8 +217,8 @@ def outdoor_sky(cv, r, w, mood="evening"):
 def back_street(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w)
-    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.64, 260))
+    outdoor_sky(cv, r, w, "day")
+    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, DAY_HAZE, lit=0.2, tower=(w * 0.64, 260))
     base = BACK_H
     # shops and houses along the street; the police station (stone, blue lamps) stands from 0.69
     # to 1.15 W with its door piece in the middle; garden walls between some houses show the sky
@@ -319,9 +326,8 @@ def back_office(r, length):
 def back_vineyard(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w, "dusk")
-    moon(cv, w * 0.15, 80, 26, shade(DEEP, 0.1))
-    hills(cv, r, 0, w, BACK_H - 180, 120, shade(LAVENDER, -0.25), step=80)
+    outdoor_sky(cv, r, w, "day")
+    hills(cv, r, 0, w, BACK_H - 180, 120, DAY_HAZE, step=80)
     hills(cv, r, 0, w, BACK_H - 90, 110, (104, 100, 96), step=70)
     # vine rows climbing the slope
     for k in range(6):
@@ -394,10 +400,8 @@ def back_cellar(r, length):
 def back_yard(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    # a day sky: the yard is open above the low store, and the clock's veils turn it to evening
-    # and night, so it must not carry stars or a moon of its own
     outdoor_sky(cv, r, w, "day")
-    skyline(cv, r, 0, w, BACK_H - 0.5 * P, 60, 160, mix(DAYSKY, STONE, 0.55), lit=0.04)
+    skyline(cv, r, 0, w, BACK_H - 0.5 * P, 60, 160, DAY_HAZE, lit=0.04)
 
     def brick_wall(x0, x1, top):
         cv.rect(x0, top, x1, BACK_H, rgba(BRICK))
@@ -512,8 +516,8 @@ def back_newsroom(r, length):
 def back_market(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w, "evening")
-    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, shade(LAVENDER, -0.3), lit=0.2, tower=(w * 0.34, 260))
+    outdoor_sky(cv, r, w, "day")
+    skyline(cv, r, 0, w, BACK_H - 0.4 * P, 80, 200, DAY_HAZE, lit=0.2, tower=(w * 0.34, 260))
     bodies = [PEACH, TEAL, BRICK, MAUVE, (170, 140, 100), DUSK]
     awns = [RED, TEAL, AMBER, GREEN]
     x = 0
@@ -540,7 +544,7 @@ def back_market(r, length):
 def back_plaza(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w, "dusk")
+    outdoor_sky(cv, r, w, "day")
     # a half-built tower with scaffolding and a crane
     site = sx(0.55 * length)
     cv.rect(site, 60, site + 360, BACK_H, rgba((140, 140, 156)))
@@ -567,7 +571,7 @@ def back_plaza(r, length):
         cv.rect(x, BACK_H - 70, x + bw, BACK_H, rgba((150, 150, 168)))
         cv.rect(x + 20, BACK_H - 60, x + bw - 40, BACK_H - 14, rgba(LAMP, 200))
     # a haze over the distant blocks, then a clipped hedge on a low wall along the plaza
-    cv.rect(0, 0, w, BACK_H, rgba(LAVENDER, 50))
+    cv.rect(0, 0, w, BACK_H, rgba(shade(DAYSKY, 0.5), 50))
     cv.rect(0, BACK_H - 0.42 * P, w, BACK_H, rgba(LIGHTSTONE))
     cv.rect(0, BACK_H - 0.42 * P, w, BACK_H - 0.38 * P, rgba(shade(LIGHTSTONE, 0.2)))
     cv.rect(0, BACK_H - 0.62 * P, w, BACK_H - 0.42 * P, rgba(DARKGREEN))
@@ -580,8 +584,7 @@ def back_plaza(r, length):
 def back_alley(r, length):
     w = back_w(length)
     cv = Canvas(w, BACK_H, ss=2)
-    outdoor_sky(cv, r, w, "dusk")
-    moon(cv, w * 0.8, 50, 24, shade(DEEP, 0.1))
+    outdoor_sky(cv, r, w, "day")
     teahouse_c = sx(1.2)  # the teahouse front, where the door piece stands
     x = 0
     k = 0

@@ -27,6 +27,15 @@ def stars(cv, r, x0, y0, x1, y1, n, colour=CREAM):
         cv.circle(x, y, s, rgba(colour, r.randint(120, 230)))
 
 
+def skip_stars(r, n):
+    """Draws from r exactly what stars(..., n) would, painting nothing: a day sky in place of a
+    starry one leaves the generator where it was, so everything drawn after it stays the same."""
+    for _ in range(n):
+        r.uniform(0, 1), r.uniform(0, 1)
+        r.choice((1.0, 1.2, 1.6, 2.2))
+        r.randint(120, 230)
+
+
 def clouds(cv, r, x0, y0, x1, y1, n, colour=WHITE):
     """Flat fair-weather clouds: each a row of overlapping puffs cut along a flat bottom."""
     ss = cv.ss

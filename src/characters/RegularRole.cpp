@@ -87,26 +87,31 @@ void RegularRole::stepFrame(float /*dt*/) {
     }
 }
 
+void RegularRole::sendAway() {
+    leaving = true;
+    fixExit();
+}
+
+void RegularRole::fixExit() {
+    if (exitFixed_) return;
+    exitFixed_ = true;
+    const GeneralCharacter* p = leader ? leader->partner : nullptr;
+    // A visitor stands behind its partner, facing the same way, so it leaves by stepping back.
+    const bool partnerLeft = p ? p->facingLeft : facingLeft;
+    const float from = p ? p->profile.position.x : profile.position.x;
+    exitToTheRight_ = partnerLeft;
+    exitX_ = partnerLeft ? from + height / 2 : from - height / 2;
+}
+
 void RegularRole::stepVisitor() {
-    GeneralCharacter* p = leader ? leader->partner : nullptr;
-    if (!p) return;  // the content brings visitors in only beside a partner
-    const float d = p->profile.position.x - profile.position.x;
-    const float h = height;
-    if (entering) {
-        if ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4)) {
-            walkBy(p->facingLeft ? -3.0f : 3.0f);
-        } else {
-            if (state != 0) {
-                state = 0;
-                switchAnimation("steady");
-            }
-            entering = false;
-        }
-    } else if (leaving) {
-        if (p->facingLeft && d > -h / 2) {
+    if (leaving) {
+        // Once sent away the visitor needs nobody: it walks to the spot fixed when it was sent.
+        fixExit();
+        const float x = profile.position.x;
+        if (exitToTheRight_ && x < exitX_) {
             faceInstantly(false);
             walkBy(3.0f);
-        } else if (!p->facingLeft && d < h / 2) {
+        } else if (!exitToTheRight_ && x > exitX_) {
             faceInstantly(true);
             walkBy(-3.0f);
         } else {
@@ -116,6 +121,21 @@ void RegularRole::stepVisitor() {
             // Gone for good; the node may be freed by this removal, so nothing may follow.
             removeFromParent(true);
         }
+        return;
+    }
+    if (!entering) return;
+    GeneralCharacter* p = leader ? leader->partner : nullptr;
+    const float h = height;
+    const float d = p ? p->profile.position.x - profile.position.x : 0;
+    if (p && ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4))) {
+        walkBy(p->facingLeft ? -3.0f : 3.0f);
+    } else {
+        // In place, or the hero has nobody beside him any more: stand where it is.
+        if (state != 0) {
+            state = 0;
+            switchAnimation("steady");
+        }
+        entering = false;
     }
 }
 

@@ -20,6 +20,11 @@ public:
     /// One 4-unit step of the follower towards its place (instant turn, walk, move).
     void closeToLeader(bool stepLeft);
 
+    /// Sends a visitor away: sets `leaving` and fixes the spot it walks out to, half its height
+    /// behind the partner it stands with now. The walk then finishes even if the hero loses or
+    /// changes his partner on the way, as he does when the script that sent it away ends.
+    void sendAway();
+
     int kind = 0;   // 0 placed, 1 visitor, 2 follower
     int state = 0;  // 0 standing, 1 walking
     engine::DataList talkList;
@@ -35,6 +40,12 @@ protected:
     RegularRole() = default;
 
 private:
+    /// Where a leaving visitor stops and goes (see sendAway); fixed once it starts to leave.
+    bool exitFixed_ = false;
+    float exitX_ = 0;
+    bool exitToTheRight_ = false;
+    void fixExit();
+
     void faceInstantly(bool left);
     void walkBy(float dx);
     /// A following step: the position reaches the profile at the start of the next frame.

@@ -1,7 +1,8 @@
 // Desktop keys of the story scene. Each key stands for a touch control and acts only while that
 // control is shown and takes touches: A and D (with Space to run) and W move the joystick's
 // thumb target as a finger would, so the hero walks exactly as with a touch; E talks, Q
-// investigates, Return or Space continues a line, Escape opens and closes the menu and panels.
+// investigates, Return or Space continues a line, Escape puts away the evidence held out to show
+// and otherwise opens and closes the menu and panels.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CheckBox.h"
 #include "story/RegularScene.h"
 #include "widgets/HRocker.h"
+#include "widgets/StuffLibrary.h"
 
 namespace {
 /// On screen: a control slid away with its panel or layer cannot be touched, so its key rests.
@@ -53,6 +55,10 @@ void RegularScene::onKey(const std::string& key, bool down) {
     if (key == "escape") {
         if (usable(returnButton)) {
             onReturn();
+        } else if (!StuffLibrary::showStuff.empty() && usable(menuToggle) && !menuToggle->isSelected()) {
+            // Evidence held out to show is put away first, as a touch on the scene does;
+            // without this a keyboard player could never lower it, and every talk would react to it.
+            StuffLibrary::showStuff.clear();
         } else if (usable(menuToggle)) {
             // As a tap does: the toggle switches first, then its handler runs.
             menuToggle->setSelected(!menuToggle->isSelected());

@@ -128,7 +128,7 @@ void RegularScene::runEvent(int kind, const std::string& arg) {
             visitorEvent(arg);
             break;
         case EVENT_DEG:
-            if (visitor) visitor->leaving = true;
+            if (visitor) visitor->sendAway();
             break;
         case EVENT_TP:
             travelEvent(arg);

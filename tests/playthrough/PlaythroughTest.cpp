@@ -1,7 +1,8 @@
 // The shipped story played in the real game from a new game to the ending, in each language: the
 // recorded route (route_<lang>/, written by record_route.py) is replayed segment by segment on one
 // save folder, as a player who quits and continues would, and the state dumps must show the
-// story advancing: case numbers, flags, evidence in hand, and the ending's title.
+// story advancing: case numbers, flags, evidence in hand, who follows, where each case leaves
+// the hero, the calendar at each briefing, and the ending's title.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "data/TempDir.h"
+#include "engine/files/DataValue.h"
+#include "engine/files/Plist.h"
 
 namespace {
 
@@ -62,6 +65,43 @@ const std::vector<Milestone> kMilestones = {
     {"c3_solved", 3, {"photo_negative", "signet_ring"}},
 };
 
+/// A value the slot must hold at the checkpoint where a flag is first seen: where a case leaves
+/// the hero, who follows him, exact evidence counts, and the calendar at each briefing (the day
+/// after the case before, at 8 in the morning, however often the briefing was started).
+struct Stored {
+    const char* flag;
+    const char* section;
+    const char* key;
+    json value;
+};
+
+const std::vector<Stored> kStored = {
+    {"c1_brief", "basic", "follower", "reporter"},
+    {"c1_brief", "basic", "month", 10},
+    {"c1_brief", "basic", "day", 9},
+    {"c1_brief", "basic", "hour", 8},
+    // Mrs. Fang leads down into the cellar: the travel is stored with the cellar's codes.
+    {"c1_fang", "basic", "path", "scene/wine_estate/cellar/"},
+    {"c1_fang", "event", "scene_code", 1},
+    {"c1_printed", "basic", "path", "scene/police_station/office/"},
+    {"c1_printed", "stuff", "wine_label", 1},
+    {"c1_printed", "stuff", "cellar_key", 1},
+    {"c1_printed", "stuff", "boot_cast", 1},
+    {"c2_brief", "basic", "follower", "null"},
+    {"c2_brief", "basic", "day", 10},
+    {"c2_brief", "basic", "hour", 8},
+    {"c2_yard", "basic", "follower", "xiameng"},
+    {"c2_receipt2", "stuff", "flour_receipt", 2},
+    {"c2_solved", "basic", "follower", "null"},
+    {"c2_solved", "basic", "path", "scene/police_station/office/"},
+    {"c2_solved", "stuff", "flour_receipt", 2},
+    {"c2_solved", "stuff", "burnt_fuse", 1},
+    {"c2_solved", "stuff", "ledger_page", 1},
+    {"c3_brief", "basic", "follower", "reporter"},
+    {"c3_brief", "basic", "day", 11},
+    {"c3_brief", "basic", "hour", 8},
+};
+
 int run(const std::string& command, std::string* output) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return -1;
@@ -84,6 +124,7 @@ std::vector<Checkpoint> playRoute(const std::string& language) {
 
     TempDir save, work;
     std::vector<Checkpoint> checkpoints;
+    bool complete = true;
     for (const fs::path& segment : segments) {
         // Tiny frames: the game's logic does not depend on the frame size, and drawing is most
         // of a headless run's time.
@@ -94,7 +135,10 @@ std::vector<Checkpoint> playRoute(const std::string& language) {
         std::string output;
         const int status = run(command, &output);
         EXPECT_EQ(status, 0) << segment.filename() << ": " << output;
-        if (status != 0) break;
+        if (status != 0) {
+            complete = false;
+            break;
+        }
         for (const std::string& name : {std::string("ending"), segment.stem().string()}) {
             if (!work.has(name + ".json")) continue;
             checkpoints.push_back({segment.stem().string() + (name == "ending" ? " (ending)" : ""),
@@ -102,7 +146,34 @@ std::vector<Checkpoint> playRoute(const std::string& language) {
             fs::remove(work / (name + ".json"));
         }
     }
+    if (!complete) return checkpoints;
+    // One slot was played in, and its file holds what the last dump showed in memory.
+    std::vector<fs::path> slots;
+    for (const auto& entry : fs::directory_iterator(save.path()))
+        if (entry.path().filename().string().rfind("independent_value_", 0) == 0) slots.push_back(entry.path());
+    EXPECT_EQ(slots.size(), 1u) << "slot files in the save folder";
+    if (slots.size() == 1 && !checkpoints.empty()) {
+        engine::DataValue stored;
+        EXPECT_TRUE(engine::Plist::parse(save.read(slots[0].filename().string()), &stored));
+        const json& last = checkpoints.back().state["values"]["independent"];
+        const engine::DataMap& file = stored.asMap();
+        EXPECT_EQ(engine::lookup(engine::lookup(file, "basic").asMap(), "case").asInt(),
+                  last["basic"].value("case", -1));
+        EXPECT_EQ(engine::lookup(engine::lookup(file, "basic").asMap(), "path").asString(),
+                  last["basic"].value("path", ""));
+        for (const auto& flag : last["event"].items())
+            EXPECT_EQ(engine::lookup(engine::lookup(file, "event").asMap(), flag.key()).asInt(),
+                      flag.value().get<int>())
+                << "flag " << flag.key() << " in the slot file";
+    }
     return checkpoints;
+}
+
+/// The first checkpoint whose slot has `flag` set, or checkpoints.size().
+size_t firstWith(const std::vector<Checkpoint>& checkpoints, const char* flag) {
+    for (size_t i = 0; i < checkpoints.size(); ++i)
+        if (checkpoints[i].state["values"]["independent"]["event"].value(flag, 0) == 1) return i;
+    return checkpoints.size();
 }
 
 class Playthrough : public ::testing::TestWithParam<std::string> {};
@@ -124,12 +195,7 @@ TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
     // Every stage is reached, in the story's order, with its case number and its evidence.
     size_t previous = 0;
     for (const Milestone& m : kMilestones) {
-        size_t at = checkpoints.size();
-        for (size_t i = 0; i < checkpoints.size(); ++i)
-            if (checkpoints[i].state["values"]["independent"]["event"].value(m.flag, 0) == 1) {
-                at = i;
-                break;
-            }
+        const size_t at = firstWith(checkpoints, m.flag);
         ASSERT_LT(at, checkpoints.size()) << m.flag << " is never set";
         EXPECT_GE(at, previous) << m.flag << " came before an earlier stage";
         previous = at;
@@ -145,6 +211,13 @@ TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
         }
         for (const char* id : m.evidence)
             EXPECT_GE(values["stuff"].value(id, 0), 1) << id << " not held when " << m.flag << " is set";
+    }
+
+    for (const Stored& v : kStored) {
+        const size_t at = firstWith(checkpoints, v.flag);
+        ASSERT_LT(at, checkpoints.size()) << v.flag << " is never set";
+        EXPECT_EQ(checkpoints[at].state["values"]["independent"][v.section][v.key], v.value)
+            << v.section << " " << v.key << " when " << v.flag << " is set (" << checkpoints[at].name << ")";
     }
 
     // The ending shows the game's title in the player's language, and the story then goes on in

@@ -70,6 +70,7 @@ class Bot:
         self.segs.append((name, list(self.l), self.f)); self.snap = ns; self.l = []; self.f = 0
 
 def story(s): return s.get("story") or {}
+def elsewhere(s): return s.get("scene") not in ("", "story")   # the title menu or the map
 def free(s):
     st = story(s)
     return bool(st) and st.get("chara_lock") == 1 and not st.get("line_shown") and not s.get("in_transition") \
@@ -102,7 +103,7 @@ def advance(b, step=8, presses=150, rounds=10):
             s = out.get(p)
             if s is None: continue
             st = story(s)
-            if "question" in st or free(s) or s.get("scene") != "" or s.get("in_transition") \
+            if "question" in st or free(s) or elsewhere(s) or s.get("in_transition") \
                     or st.get("cur_scene_path") != path0:
                 b.truncate(p); return s
     raise RuntimeError("a conversation did not end")
@@ -119,6 +120,13 @@ def walk_until(b, pred, d, run=False, maxf=900, every=3):
         if p in out and pred(out[p]): b.truncate(p); return out[p]
     raise RuntimeError("never got there")
 
+def wait_until(b, pred, maxf, every=5):
+    t0 = b.f; probes = list(range(t0 + every, t0 + maxf, every)); b.f = t0 + maxf
+    out = b.run(probes)
+    for p in probes:
+        if p in out and pred(out[p]): b.truncate(p); return out[p]
+    raise RuntimeError("it never happened")
+
 class Route:
     def __init__(self, b): self.b = b; self.n = 0
     def name(self, s):
@@ -128,7 +136,7 @@ class Route:
     def play_on(self, s):
         b = self.b
         for _ in range(16):
-            if s.get("in_transition") or s.get("scene") != "":
+            if s.get("in_transition") or elsewhere(s):
                 # End the segment only once the story scene it changes to runs: its place is saved then.
                 for _ in range(10):
                     b.wait(60); s = b.state()
@@ -158,8 +166,20 @@ class Route:
             walk_until(b, lambda s: abs(hero_x(s) - x) < 0.07 * W, d, False, 1500)
         b.wait(10); b.key("w", 3); b.wait(100)
         return self.play_on(b.state())
+    def put_away(self):
+        """Escape lowers evidence still held out to show (after a question, say), so the next
+        Escape opens the menu and the next talk is an ordinary one."""
+        b = self.b
+        if story(b.state()).get("panels", {}).get("library", {}).get("show_stuff"):
+            b.key("escape"); b.wait(10)
+    def walk_out(self, d):
+        """Walks (running) past the scene's end on side d (1 right, -1 left) into the next scene."""
+        b = self.b; path = story(b.state())["cur_scene_path"]
+        walk_until(b, lambda s: s.get("in_transition") or story(s).get("cur_scene_path") != path,
+                   d, True, 3000)
+        return self.play_on(b.state())
     def menu(self, option):
-        b = self.b; b.key("escape"); b.wait(40)
+        b = self.b; self.put_away(); b.key("escape"); b.wait(40)
         b.taptext({"map": {"en": "Map", "zh": "地图"}, "ev": {"en": "Evidence", "zh": "证物"}}[option][b.lang])
     def map(self, area):
         b = self.b; self.menu("map"); b.wait(100); s = b.state()
@@ -170,20 +190,27 @@ class Route:
         x0, x1 = max(r["x"], 0), min(r["x"] + r["width"], W)
         b.tap((x0 + x1) / 2, r["y"] + r["height"] / 2); b.wait(100)
         return self.play_on(b.state())
-    def talk(self, name):
-        b = self.b; s = b.state()
+    def talk(self, name, showing=False):
+        b = self.b
+        if not showing: self.put_away()
+        s = b.state()
         if partner(s) != name:
             basic = files_of(s)[0]; ident = b.names.get(name)
             xs = [c["x"] * W for c in basic.get("charact", []) if c["name"] == ident]
             hx = hero_x(s)
             if xs:
-                d = 1 if xs[0] > hx else -1
-                if abs(xs[0] - hx) < 60:
+                tx = xs[0]; d = 1 if tx > hx else -1
+                if abs(tx - hx) < 60:
                     walk_until(b, lambda s: abs(hero_x(s) - hx) > 150, -d, False, 600); b.wait(5)
+                    d = 1 if tx > hero_x(b.state()) else -1
+                # Up to the person; a passer-by walking along with the hero is picked before
+                # anyone placed, so wait there until it has gone by.
+                s = walk_until(b, lambda s: partner(s) == name or (hero_x(s) - tx) * d > 0, d, False, 1500)
+                if partner(s) != name: wait_until(b, lambda s: partner(s) == name, 1200)
             else:  # the follower: step away and let it catch up
                 d = -1 if hx > W / 2 else 1
                 walk_until(b, lambda s: abs(hero_x(s) - hx) > 150, d, False, 600); b.wait(40); d = -d
-            walk_until(b, lambda s: partner(s) == name, d, False, 1500)
+                walk_until(b, lambda s: partner(s) == name, d, False, 1500)
         b.wait(3); b.key("e"); b.wait(5)
         return self.play_on(advance(b))
     def show(self, item, to):
@@ -203,10 +230,10 @@ class Route:
         r = inside[0]
         b.tap(r["x"] + r["width"] / 2, r["y"] + r["height"] / 2); b.wait(20)
         b.taptext({"en": "Show", "zh": "出示"}[b.lang]); b.wait(60)
-        s = self.talk(to)
-        # Only a touch on the scene puts the evidence away; without one the next talk shows it too.
+        s = self.talk(to, showing=True)
+        # Put the evidence away at once (the keyboard's Escape); otherwise the next talk shows it too.
         if "question" not in story(s):
-            b.tap(480, 300); b.wait(30); s = b.state()
+            self.put_away(); s = b.state()
         return s
     def ending(self, en, zh):
         """The last answer: presses on until the ending's title shows, dumps there, then plays on."""
@@ -247,7 +274,7 @@ def main():
         ("estate", lambda: (r.talk(N("Chief Gao", "高局长")), r.door(), r.map("wine_estate"))[-1]),
         ("cellar", lambda: (r.investigate("chk_c_casks"), r.investigate("chk_c_lock"))[-1]),
         ("vineyard", lambda: (r.door(), r.investigate("chk_v_boot"), r.investigate("chk_v_ruts_key"))[-1]),
-        ("confession", lambda: (r.door(), r.show("cellar_key", N("Old Qiu", "老邱")))[-1]),
+        ("confession", lambda: (r.walk_out(1), r.show("cellar_key", N("Old Qiu", "老邱")))[-1]),
         ("accuse", lambda: (r.door(), r.talk(N("Mrs. Fang", "方夫人")),
                             r.answer("Old Qiu drained it himself.", "老邱自己放空的。"),
                             r.talk(N("Mrs. Fang", "方夫人")),

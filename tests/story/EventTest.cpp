@@ -1,5 +1,7 @@
 // Staging events: animations, the visitor, pictures, freezing, rebuilding, travel, closing a
 // case, and the ending.
+#include <cmath>
+
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
@@ -64,6 +66,39 @@ TEST_F(EventTest, VisitorStandsHalfItsHeightBehindThePartner) {
         EXPECT_EQ(visitor->getParent(), nullptr) << "it walks out and removes itself";
         EXPECT_EQ(visitor->display, nullptr);
         scene->endScene();  // the scene's end still looks at the visitor it brought in
+    }
+}
+
+// Sent away by the script's last step, the visitor still walks all the way out, even when the
+// player walks off at once and the hero loses (or changes) his partner on the way.
+TEST_F(EventTest, VisitorSentAwayAtTheEndOfAScriptStillWalksOut) {
+    for (bool walkOff : {false, true}) {
+        SCOPED_TRACE(walkOff ? "the hero walks off at once" : "the hero stays");
+        GameScene* scene = withPartner();
+        GeneralCharacter* partner = scene->hero->partner;
+        const float px = partner->profile.position.x;
+        play(scene, "visitor_last");
+        RegularRole* visitor = scene->visitor;
+        ASSERT_NE(visitor, nullptr);
+        visitor->retain();  // still inspectable after it has left the scene graph
+        for (int i = 0; i < 600 && visitor->entering; ++i) frames(1);
+        typeOut(scene);
+        tapNode(scene->continueButton);
+        ASSERT_TRUE(visitor->leaving);
+        ASSERT_EQ(RegularScene::charaLock, 1) << "the script is over";
+        if (walkOff) {
+            engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+            keys->keyPressed(partner->facingLeft ? "a" : "d");
+            frames(120);
+            keys->keyReleased(partner->facingLeft ? "a" : "d");
+            EXPECT_NE(scene->hero->partner, partner) << "the hero has walked away from the partner";
+        }
+        for (int i = 0; i < 600 && visitor->getParent(); ++i) frames(1);
+        EXPECT_EQ(visitor->getParent(), nullptr) << "it walks out and removes itself";
+        // It left half its height behind the partner it stood with, wherever the hero went.
+        EXPECT_NEAR(std::abs(visitor->profile.position.x - px), visitor->height / 2, 4.0f);
+        visitor->release();
+        scene->endScene();
     }
 }
 

@@ -58,6 +58,33 @@ TEST_F(FrameTest, LastTouchingRoleBecomesThePartnerAndBrightensTalk) {
     EXPECT_EQ(scene->talkButton->getOpacity(), 100);
 }
 
+// The follower trails the hero and touches him most of the time; it must not crowd out the
+// person he walked up to, yet stays talkable when nobody else is beside him.
+TEST_F(FrameTest, FollowerIsThePartnerOnlyWhenNobodyElseTouchesTheHero) {
+    GameHero::follower = "reporter";
+    GameScene* scene = enter();
+    ASSERT_NE(scene->follower, nullptr);
+    RegularRole* chief = nullptr;
+    for (RegularRole* role : scene->roles)
+        if (role->profile.name == "chief") chief = role;
+    ASSERT_NE(chief, nullptr);
+    const float x = scene->hero->profile.position.x;
+    struct Case {
+        float followerAt, chiefAt;
+        GeneralCharacter* partner;
+    };
+    for (const Case& c : {Case{x - 20, x + 20, chief}, Case{x + 20, x - 20, chief},
+                          Case{x - 20, x + 600, scene->follower}, Case{x, x + 30, chief}}) {
+        placeAt(scene->follower, c.followerAt);
+        placeAt(chief, c.chiefAt);
+        frames(1);
+        EXPECT_EQ(scene->hero->partner, c.partner)
+            << "follower at " << c.followerAt - x << ", chief at " << c.chiefAt - x;
+    }
+    tapNode(scene->talkButton);
+    EXPECT_EQ(scene->scriptInfo.scriptKey, "chief_talk");
+}
+
 TEST_F(FrameTest, NoPartnerIsPickedWhileInvestigatingOrTalking) {
     GameScene* scene = enter();
     placeAt(scene->roles[0], scene->hero->profile.position.x + 10);

@@ -108,3 +108,33 @@ TEST_F(KeysTest, KeysRestWhileAPanelCoversTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Evidence held out to show is put away by Escape (as a touch on the scene does), so that the
+// next talk is an ordinary one; with nothing held out Escape opens the menu as before.
+TEST_F(KeysTest, EscapePutsAwayTheEvidenceHeldOut) {
+    RegularRole* chief = scene->roles[0];
+    scene->hero->display->setPositionX(chief->profile.position.x - 30);
+    scene->hero->syncProfilePosition();
+    StuffLibrary::showStuff = "knife";
+    frames(2);
+    ASSERT_TRUE(scene->hero->showingStuff);
+
+    press("escape");
+    EXPECT_EQ(StuffLibrary::showStuff, "");
+    EXPECT_FALSE(scene->menuToggle->isSelected()) << "putting the evidence away opens no menu";
+    frames(2);
+    EXPECT_FALSE(scene->hero->showingStuff) << "the hero lowers his hand";
+    press("e");
+    EXPECT_EQ(scene->scriptInfo.scriptKey, "chief_talk") << "not the reaction to the knife";
+    for (int i = 0; i < 600 && !scene->textLayer->isVisible(); ++i) frames(1);
+    typeOut(scene);
+    press("return");
+    frames(1);
+
+    press("escape");
+    EXPECT_TRUE(scene->menuToggle->isSelected());
+}
+
+}  // namespace

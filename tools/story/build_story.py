@@ -148,8 +148,34 @@ class Checker:
                 self.place(akey, p)
         self.partnerless()
         self.follower_side()
+        self.clock_once()
         return self.errors
 
+    def clock_once(self):
+        """An entry script plays again on every arrival until it has recorded that it played (set
+        the flag its conditions test for 0, or closed the case), so a player who quits in the
+        middle sees it again. Setting the clock is not undone by that: a second event_c to the
+        same hour moves the calendar a day. So an entry script may set the clock only where no
+        line or question can stop it before that record; the hour a case opens at belongs at the
+        end of the script that leads to it."""
+        for i, e in enumerate(self.s.events):
+            sc = self.s.scripts.get(e["tag"])
+            if sc is None:
+                continue
+            own = {c.split(":")[0][len("event_"):] for c in e["conds"]
+                   if c.startswith("event_") and c.endswith(":0")}
+            settled = clock = False
+            for n, (kind, step) in enumerate(sc.shape, 1):
+                name, arg = split_event(step) if kind == "event" else ("", "")
+                if name == "event_d" and arg in own or name == "event_case_end":
+                    settled = True
+                elif name == "event_c" and not settled:
+                    clock = True
+                waits = kind == "text" or name == "event_q"
+                if clock and not settled and (waits or n == len(sc.shape)):
+                    self.err(f"event_list[{i}] ({e['tag']}): sets the clock before it records that "
+                             f"it played; played again after a quit, it moves the calendar a day")
+                    break
     def follower_side(self):
         """When an entry's partner stands there, the hero faces it from half his height away; a
         follower built into that scene (after a rebuild) stands on the side of the scene's half the

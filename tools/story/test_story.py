@@ -134,6 +134,11 @@ class CheckTest(unittest.TestCase):
              "main_character"),
             ("react table without its item", lambda s: s.react_table("t2", "hello", knife="hello"),
              "knife"),
+            ("entry that sets the clock before its flag",
+             lambda s: (s.add_scripts("=== brief\nevent_c:8\nh think\n  en Hm.\n  zh 嗯。\n"
+                                          "event_d:briefed\n", "fault"),
+                        s.entry(["basic_case:1", "event_briefed:0"], "brief", 0.5)),
+             "sets the clock"),
         ]
         for label, mutate, words in faults:
             with self.subTest(label):

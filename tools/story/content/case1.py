@@ -11,7 +11,6 @@ C1 = "basic_case:1"
 
 SCRIPTS = r"""
 === c1_brief
-event_c:8
 g speak
   en Morning, Song. Your first case is here already.
   zh 早啊，宋山。你的第一个案子已经来了。
@@ -202,6 +201,7 @@ event_c:19
 n
   en That evening the first case of Detective Song Shan was closed.
   zh 那天傍晚，刑警宋山的第一个案子结了。
+event_c:8
 event_case_end
 
 === c1_print_no
@@ -216,6 +216,7 @@ event_c:19
 n
   en That evening the first case of Detective Song Shan was closed.
   zh 那天傍晚，刑警宋山的第一个案子结了。
+event_c:8
 event_case_end
 
 === fang_label

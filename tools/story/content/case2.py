@@ -11,7 +11,6 @@ C2 = "basic_case:2"
 
 SCRIPTS = r"""
 === c2_brief
-event_c:8
 event_add_img:factory_fire
 n
   en Before dawn, flames lit up the river.
@@ -159,6 +158,7 @@ event_c:20
 n
   en Night fell over Willow Bend. Two cases, and one white heron.
   zh 夜色笼罩了柳湾。两桩案子，一只白鹭。
+event_c:8
 event_case_end
 
 === c2_ans_accident

@@ -13,7 +13,6 @@ C3 = "basic_case:3"
 
 SCRIPTS = r"""
 === c3_brief
-event_c:8
 g speak
   en Song. Editor Wen rang at dawn. Tomorrow's front page is gone.
   zh 宋山。温主编天没亮就来电话，明天的头版不见了。
@@ -204,7 +203,6 @@ h think
   zh 有人在白鹭上别了一只纸鹤。
 
 === c3_lu
-event_c:19
 event_m:memory
 g speak
   en Detective. Miss Lin. Xia Meng told me about the factory.
@@ -224,6 +222,7 @@ g speak
 event_is:tea_tin
 event_d:c3_tin
 event_d:c3_lu
+event_c:19
 g speak
   en Xia Meng is here too. Talk to her, she notices things.
   zh 夏梦也在。跟她聊聊，她眼睛尖。

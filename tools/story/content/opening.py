@@ -1,4 +1,4 @@
-"""The opening (case 0): Song Shan's first evening at the station, told over black; and the office
+"""The opening (case 0): Song Shan's first morning at the station, told over black; and the office
 as it stays through the story."""
 
 SCRIPTS = r"""
@@ -38,6 +38,7 @@ g speak
   en Settle in today, and rest. Tomorrow you start for real.
   zh 今天先安顿下来，好好休息。明天正式上岗。
 event_m:stop
+event_c:8
 event_case_end
 
 # --- the office ------------------------------------------------------------------------------------
