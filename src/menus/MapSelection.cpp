@@ -123,7 +123,9 @@ bool MapSelection::setUp() {
     returnButton = Button::create("item/return.png");
     const float returnHeight = returnButton->getNormalImageSize().height;
     if (returnHeight > 0) returnButton->setScale(0.2f * H / returnHeight);
-    returnButton->setPosition(ox + W - 0.1f * H, oy + 0.9f * H);
+    // Where the story scene's menu button stands: a margin inside the corner, since the picture's
+    // ring runs to its edges and looks cut off against the screen's edge.
+    returnButton->setPosition(ox + W - 0.12f * H, oy + 0.88f * H);
     returnButton->addTouchEventListener([](Ref*, TouchEventType type) {
         if (type == TouchEventType::ENDED)
             SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);

@@ -24,6 +24,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/TouchGeometry.h"
+#include "menus/MapSelection.h"
+#include "menus/MenuScene.h"
 #include "story/GameScene.h"
 #include "support/HeadlessTest.h"
 #include "widgets/StuffLibrary.h"
@@ -198,6 +200,27 @@ TEST_P(StorySceneLayoutTest, EveryAnswerOfEveryQuestionStaysInsideTheScreen) {
         ASSERT_NE(scene->questionMenu->getParent(), nullptr) << question.first;
         const std::vector<std::string> titles = checkControls("question " + question.first);
         EXPECT_GE(titles.size(), question.second.asList().size()) << "every answer shows";
+    }
+}
+
+// The map and the title menu put their return button in the corner where the story scene's menu
+// button stands, so it neither jumps between scenes nor sits on the screen's edge.
+TEST_P(StorySceneLayoutTest, TheMenusReturnButtonsStandWhereTheMenuButtonStands) {
+    GameScene* story = enter();
+    ASSERT_NE(story, nullptr);
+    const Rect toggle = TouchGeometry::worldRect(story->menuToggle);
+    checkControls("walking");
+
+    MapSelection* map = MapSelection::create();
+    ASSERT_NE(map, nullptr);
+    MenuScene* title = MenuScene::create();
+    ASSERT_NE(title, nullptr);
+    for (Button* button : {map->returnButton, title->returnButton}) {
+        const Rect r = TouchGeometry::worldRect(button);
+        EXPECT_NEAR(r.getMinX(), toggle.getMinX(), 0.01f);
+        EXPECT_NEAR(r.getMinY(), toggle.getMinY(), 0.01f);
+        EXPECT_NEAR(r.size.width, toggle.size.width, 0.01f);
+        EXPECT_NEAR(r.size.height, toggle.size.height, 0.01f);
     }
 }
 
