@@ -135,7 +135,7 @@ def main():
             env = dict(x.env(), HOME=home, LIBGL_ALWAYS_SOFTWARE="1")
             first, _ = peer_run(launcher, game, env, os.path.join(scratch, "peer.txt"))  # compiles its scripts
             peer = [peer_run(launcher, game, env, os.path.join(scratch, "peer.txt")) for _ in range(runs)]
-            duskfall = [run_bench.run_timed(ours + ["--frames", "1"], env) for _ in range(runs)]
+            duskfall = [run_bench.time_to_first_frame(ours, env) for _ in range(runs)]
             _, our_memory = run_bench.run_timed(ours + ["--frames", "120"], env)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -34,6 +34,18 @@ def run_timed(argv, env=None, timeout=60):
     return wall, usage.ru_maxrss / 1024.0
 
 
+def time_to_first_frame(argv, env=None):
+    """Wall seconds from launch to the end of the first drawn and shown frame (the game notes the
+    moment its frame loop ends, so the process's tear-down is not counted), and peak MiB."""
+    with tempfile.TemporaryDirectory() as folder:
+        note = os.path.join(folder, "loop_end")
+        env = dict(env if env is not None else os.environ, DUSKFALL_NOTE_LOOP_END=note)
+        start = time.time()
+        _, rss = run_timed(argv + ["--frames", "1"], env)
+        with open(note) as f:
+            return float(f.read()) - start, rss
+
+
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -134,12 +146,12 @@ def main():
         saves = os.path.join(scratch, "saves")
         os.makedirs(saves)
         common = [game, "--assets", assets, "--save-dir", saves, "--language", "en"]
-        # Start to the first drawn title frame: the run ends right after presenting frame 0.
-        headless = [run_timed(common + ["--headless", "--frames", "1"]) for _ in range(runs)]
+        # Start to the first drawn title frame: the loop ends right after presenting frame 0.
+        headless = [time_to_first_frame(common + ["--headless"]) for _ in range(runs)]
         row("start to title frame, headless (s)", statistics.median(w for w, _ in headless), "s", 0.15)
         with Xvfb() as x:
             env = x.env()
-            window = [run_timed(common + ["--frames", "1"], env) for _ in range(runs)]
+            window = [time_to_first_frame(common, env) for _ in range(runs)]
             row("start to title frame, window/Xvfb (s)", statistics.median(w for w, _ in window), "s", 0.15)
             _, rss = run_timed(common + ["--frames", "120"], env)
             row("memory at the title, window (MiB)", rss, "MiB", 60)

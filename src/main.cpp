@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,19 @@ void storeLanguage(int language) {
     store->setGlobalValue("lau", 1);
     store->setGlobalValue("lan", language);
     DataManager::destroyInstance();
+}
+
+/// Benchmarks time start-up to the first drawn frame without the process's tear-down: with
+/// DUSKFALL_NOTE_LOOP_END set to a file, the wall time (seconds since the epoch) at which the
+/// frame loop ended is written there.
+void noteLoopEnd() {
+    const char* path = std::getenv("DUSKFALL_NOTE_LOOP_END");
+    if (!path || !*path) return;
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%.6f\n", now);
+        std::fclose(f);
+    }
 }
 
 }  // namespace
@@ -141,6 +156,7 @@ int main(int argc, char** argv) {
             if (!runner.isEmpty())
                 loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
             loop.run();
+            noteLoopEnd();
             if (runner.hasFailed()) status = 1;
 
             if (!options.screenshot.empty() &&

@@ -17,7 +17,7 @@ class SdlTexture;
 
 class SdlFont : public Font {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
     /// Autoreleased, or null when the file cannot be opened as a face.
     static SdlFont* open(SdlRenderer* renderer, const std::string& fullPath, int pixelSize);

@@ -151,7 +151,6 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
         SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
         if (!loaded) return nullptr;
-        bleedIntoTransparent(loaded);
         bool opaque = true;
         for (int y = 0; y < loaded->h && opaque; ++y) {
             const auto* row = static_cast<const uint8_t*>(loaded->pixels) + y * loaded->pitch;
@@ -161,12 +160,19 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
                     break;
                 }
         }
-        std::vector<uint8_t> copy;
-        if (pixelTarget()) {
-            copy.resize(size_t(loaded->w) * loaded->h * 4);
-            for (int y = 0; y < loaded->h; ++y)
-                std::memcpy(&copy[size_t(y) * loaded->w * 4],
-                            static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch, size_t(loaded->w) * 4);
+        if (!opaque) bleedIntoTransparent(loaded);
+        const int w = loaded->w, h = loaded->h;
+        if (blitsEverything()) {
+            // Our blitter reads the texels itself; SDL keeps no copy of its own.
+            std::vector<uint8_t> texels(size_t(w) * h * 4);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&texels[size_t(y) * w * 4], static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch,
+                            size_t(w) * 4);
+            SDL_FreeSurface(loaded);
+            SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
+            result->setOpaque(opaque);
+            result->setPixels(std::move(texels));
+            return result;
         }
         // The offscreen surface's own format lets SDL's blitter copy and stretch without
         // converting every pixel.
@@ -178,27 +184,28 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
             }
         }
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
-        int w = loaded->w, h = loaded->h;
         SDL_FreeSurface(loaded);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SdlTexture* result = SdlTexture::create(this, texture, w, h);
         result->setOpaque(opaque);
-        result->setPixels(std::move(copy));
         return result;
     });
 }
 
 Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
+    if (blitsEverything()) {
+        SdlTexture* result = SdlTexture::create(this, nullptr, width, height);
+        result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
+        return result;
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SdlTexture* result = SdlTexture::create(this, texture, width, height);
-    if (pixelTarget()) result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
-    return result;
+    return SdlTexture::create(this, texture, width, height);
 }
 
 SdlTexture* SdlRenderer::createBlankTexture(int width, int height) {
@@ -218,6 +225,10 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
     textures_.clear();
+}
+
+bool SdlRenderer::blitsEverything() const {
+    return SoftwareBlitter::canDrawInto(pixelTarget());
 }
 
 SDL_Surface* SdlRenderer::pixelTarget() const {
@@ -443,6 +454,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
             return true;
         }
     }
+    if (texture && !sdlTexture) return false;
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!sdlTexture) {
         SDL_SetRenderDrawColor(renderer_, v[0].r, v[0].g, v[0].b, v[0].a);
@@ -484,8 +496,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = static_cast<SdlTexture*>(texture)->getSdlTexture();
-        if (!sdlTexture) return;  // its renderer is gone
+        const auto* t = static_cast<SdlTexture*>(texture);
+        sdlTexture = t->getSdlTexture();
+        if (!sdlTexture && t->getPixels().empty()) return;  // its renderer is gone
     }
     if (software_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
         trianglesDrawn_ += 2;
@@ -521,6 +534,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         }
         return;
     }
+    if (texture && !sdlTexture) return;  // only our blitter holds its texels
     if (software_ && sdlTexture) {
         // SDL's software rasteriser loses texture coordinates on triangles that are large on
         // screen and in the texture (the picture wraps and shears), so big textured triangles

@@ -99,6 +99,8 @@ private:
     bool ensureFrameTarget();
     /// The surface our blitter fills: the offscreen one or the window's; null for GPU windows.
     SDL_Surface* pixelTarget() const;
+    /// Our blitter draws every texture (a pixel target it can write): SDL holds none of them.
+    bool blitsEverything() const;
     /// Bounds of a draw in frame pixels.
     struct PixelBox {
         float x0, y0, x1, y1;

@@ -37,6 +37,7 @@ void SdlTexture::update(const SDL_Rect& rect, const uint8_t* rgba, int pitch) {
 void SdlTexture::detach() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    pixels_ = std::vector<uint8_t>();
     owner_ = nullptr;
 }
 

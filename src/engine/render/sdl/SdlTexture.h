@@ -15,7 +15,7 @@ class SdlRenderer;
 
 class SdlTexture : public Texture {
 public:
-    /// Takes ownership of `texture`; returned autoreleased.
+    /// Takes ownership of `texture` (null for a texture only our blitter draws); autoreleased.
     static SdlTexture* create(SdlRenderer* owner, SDL_Texture* texture, int width, int height);
     ~SdlTexture() override;
 
@@ -25,8 +25,8 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
     /// Replaces a rectangle of texels (RGBA8 rows of `pitch` bytes) on both sides.
     void update(const SDL_Rect& rect, const uint8_t* rgba, int pitch);
-    /// A copy of the texels (RGBA8, rows top first) kept for the offscreen blitter; empty when
-    /// the renderer draws with the GPU.
+    /// The texels (RGBA8, rows top first) our blitter draws from, when the renderer draws with
+    /// it (the SDL side is then null); empty when the GPU draws.
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     void setPixels(std::vector<uint8_t> rgba) { pixels_ = std::move(rgba); }
     /// Called by the renderer before it destroys the SDL renderer.
