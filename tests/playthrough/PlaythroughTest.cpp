@@ -150,7 +150,8 @@ std::vector<Checkpoint> playRoute(const std::string& language) {
     // One slot was played in, and its file holds what the last dump showed in memory.
     std::vector<fs::path> slots;
     for (const auto& entry : fs::directory_iterator(save.path()))
-        if (entry.path().filename().string().rfind("independent_value_", 0) == 0) slots.push_back(entry.path());
+        if (entry.path().filename().string().rfind("independent_value_", 0) == 0)
+            slots.push_back(entry.path());
     EXPECT_EQ(slots.size(), 1u) << "slot files in the save folder";
     if (slots.size() == 1 && !checkpoints.empty()) {
         engine::DataValue stored;
