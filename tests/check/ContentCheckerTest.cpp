@@ -175,8 +175,17 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
          },
          "scene/town/square/_check.xml", "[0].tag[1].name", "gone"},
         {"map tag for an unknown area",
-         [&] { edit("scene/tag_list.xml", [](DataValue& v) { v.asList()[0].asMap()["path"] = "moon"; }); },
-         "scene/tag_list.xml", "[0].path", "moon"},
+         [&] {
+             edit("scene/tag_list.xml", [](DataValue& v) {
+                 DataValue tag = v.asList()[0];
+                 tag.asMap()["path"] = "moon";
+                 v.asList().push_back(tag);
+             });
+         },
+         "scene/tag_list.xml", "[1].path", "moon"},
+        {"an area the map cannot reach",
+         [&] { edit("scene/tag_list.xml", [](DataValue& v) { v.asList().clear(); }); }, "scene/tag_list.xml",
+         "town", "no map tag"},
         {"malformed closing condition",
          [&] {
              edit("scene/tag_list.xml", [](DataValue& v) {
@@ -214,6 +223,60 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
                   [](DataValue& v) { v.asMap()["basic"].asMap()["path"] = "scene/town/roof/"; });
          },
          "independentValue.xml", "basic.path", "roof"},
+        {"new game without its scene code",
+         [&] {
+             edit("independentValue.xml", [](DataValue& v) { v.asMap()["basic"].asMap().erase("area"); });
+         },
+         "independentValue.xml", "basic.area", "missing"},
+        {"new game with another scene's code",
+         [&] { edit("independentValue.xml", [](DataValue& v) { v.asMap()["basic"].asMap()["area"] = 1; }); },
+         "independentValue.xml", "basic.area", "code of 'square'"},
+        {"follower code that is not the follower's",
+         [&] {
+             edit("independentValue.xml",
+                  [](DataValue& v) { v.asMap()["basic"].asMap()["follower_code"] = 2; });
+         },
+         "independentValue.xml", "basic.follower_code", "must be 0"},
+        {"story flag that is not a number",
+         [&] {
+             edit("independentValue.xml", [](DataValue& v) { v.asMap()["event"].asMap()["seen"] = "yes"; });
+         },
+         "independentValue.xml", "event.seen", "wrong type"},
+        {"empty settings file", [&] { std::ofstream(dir_ / "globalValue.xml", std::ios::trunc); },
+         "globalValue.xml", "", "empty"},
+        {"settings that are not a dictionary",
+         [&] { edit("globalValue.xml", [](DataValue& v) { v = DataList{1}; }); }, "globalValue.xml", "",
+         "root must be a dictionary"},
+        {"setting of the wrong kind",
+         [&] { edit("globalValue.xml", [](DataValue& v) { v.asMap()["msc"] = "on"; }); }, "globalValue.xml",
+         "msc", "wrong type"},
+        {"language beyond the two",
+         [&] { edit("globalValue.xml", [](DataValue& v) { v.asMap()["lan"] = 5; }); }, "globalValue.xml",
+         "lan", "0 or 1"},
+        {"interface text that is not a text",
+         [&] { edit("script/ui/uiText_en.xml", [](DataValue& v) { v.asMap()["cancel"] = 7; }); },
+         "script/ui/uiText_en.xml", "cancel", "wrong type"},
+        {"scenery that is not a list",
+         [&] { edit(square, [](DataValue& v) { v.asMap()["content"] = "x"; }); }, square, "content",
+         "wrong type"},
+        {"door without its place",
+         [&] { edit(square, [](DataValue& v) { v.asMap()["channel"].asList()[0].asMap().erase("pos"); }); },
+         square, "channel[0].pos", "missing"},
+        {"two scenes of an area that share a code",
+         [&] {
+             edit("scene/path.xml",
+                  [](DataValue& v) { v.asMap()["town"].asMap()["code"].asMap().erase("hall"); });
+         },
+         "scene/path.xml", "town.code", "share the code 0"},
+        {"entry situation that is not a dictionary",
+         [&] { edit("script/event_list.xml", [](DataValue& v) { v.asList()[0] = "case_0_1"; }); },
+         "script/event_list.xml", "[0]", "must be a dictionary"},
+        {"passer-by talking from a list nobody wrote",
+         [&] {
+             edit("db_resource/random_chara_list.xml",
+                  [](DataValue& v) { v.asList()[0].asMap()["talk"] = "nowhere"; });
+         },
+         "db_resource/random_chara_list.xml", "[0].talk", "script/dialogue/randomList.xml"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.label);

@@ -3,18 +3,21 @@
 removed, a value of the wrong kind), and pictures and skeletons that locations use are taken
 away; for each damage the game starts headless, opens a save that stands in the affected
 location and plays a few hundred frames. None may crash or hang. The content checker is run on
-the same damaged data and should name the damaged file.
+the same damaged data and must name the damaged file and key, unless the damage leaves content
+that is still sound (the table VALID below says which, and why; the checker must then be silent).
 
   broken_content.py --game build/duskfall --check build/tools/check/duskfall-check [--quick]
 
-Prints one line per crash and a summary: mutations, runs, crashes, runs that reached the
-location, and how many damages the checker named. Exit status 1 when anything crashed or hung.
+Prints one line per crash, per damage the checker missed and per damage it wrongly reported, and
+a summary: damages, runs, crashes, runs that reached the location, damages named by the checker,
+damages still valid. Exit status 1 on a crash, a hang, a miss or a wrong report.
 """
 import argparse
 import concurrent.futures
 import json
 import os
 import plistlib
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +36,50 @@ REPLAY = f"""60 tap {START[0]} {START[1]}
 360 key left up
 420 dump {{dump}}
 """
+
+# Damages that leave sound content, as the data-files guide allows: (file, damage, key, reason),
+# where "*" stands for any text. The checker still runs on them and must find nothing, so a wrong
+# entry here shows up.
+VALID = [
+    ("globalValue.xml", "key removed", "*", 'every global value may be missing: "lan" and "lau" read 0, "msc" 1'),
+    ("scene/*/_basic.xml", "key removed", "content", "a scene without scenery: missing reads as empty"),
+    ("scene/*/_basic.xml", "key removed", "channel", "a scene without doors: its ends and the map lead out"),
+    ("scene/*/_basic.xml", "key removed", "channel[0].conds", "a door without conditions is always open"),
+    ("scene/*/_check.xml", "element removed", "[0]", "one check area fewer; the others still resolve"),
+    ("script/event_list.xml", "element removed", "[0]", "one entry situation fewer; the others still resolve"),
+    ("script/tips/tip*.xml", "element removed", "[0]", "one tip fewer; the list still ends with its fallback"),
+    ("script/dialogue/reactList.xml", "key removed", "*.*",
+     "one answer to evidence fewer: the character gives its no_interest answer instead"),
+    ("scene/path.xml", "key removed", "*.code", "codes read 0 when missing; an area of one scene needs none"),
+]
+
+
+def matches(pattern, text):
+    return re.fullmatch(".*".join(map(re.escape, pattern.split("*"))), text) is not None
+
+
+def still_valid(job):
+    """The reason a damage leaves sound content, or None."""
+    for file, label, key, reason in VALID:
+        if job["label"] == label and matches(file, job["file"]) and matches(key, job["key"]):
+            return reason
+    return None
+
+
+def names(job, said):
+    """Whether duskfall-check's output ("file: key: problem" lines) names what the damage broke:
+    the file (in the line's file or, for a reference into it, in the message) and the damaged
+    top-level key. Removed pictures and skeletons must be named by their path."""
+    lines = [line.partition(": ") for line in said.splitlines()]
+    lines = [(file, rest) for file, sep, rest in lines if sep]
+    if job["remove"]:
+        return any(job["file"] in rest for _, rest in lines)
+    about = [rest for file, rest in lines if file == job["file"] or job["file"] in rest]
+    top = re.split(r"[.\[]", job["key"])[0]
+    if not top:  # the whole file, or an element of a list (whose indices shift)
+        return bool(about)
+    word = re.compile(r"\b" + re.escape(top) + r"\b")
+    return any(re.split(r"[.\[:]", rest)[0] == top or word.search(rest) for rest in about)
 
 
 def locations(assets):
@@ -143,6 +190,21 @@ def plan(assets, quick):
     return jobs
 
 
+def play(args, assets, save, replay):
+    """Plays the replay on the damaged data; what went wrong, or None."""
+    try:
+        p = subprocess.run([args.game, "--headless", "--assets", assets, "--save-dir", save, "--language", "en",
+                            "--seed", "7", "--replay", replay], capture_output=True, timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        return f"hung for {args.timeout}s"
+    sanitizer = b"ERROR: AddressSanitizer" in p.stderr or b"runtime error:" in p.stderr or \
+        b"ERROR: LeakSanitizer" in p.stderr
+    if p.returncode < 0 or sanitizer:
+        tail = p.stderr.decode(errors="replace").strip().splitlines()[-6:]
+        return f"exit {p.returncode}: " + " | ".join(tail)
+    return None
+
+
 def run(job, args, shipped):
     work = tempfile.mkdtemp(prefix="duskfall-broken-")
     try:
@@ -171,26 +233,20 @@ def run(job, args, shipped):
         replay = os.path.join(work, "replay.txt")
         with open(replay, "w") as f:
             f.write(REPLAY.format(dump=dump))
-        result = {"crash": None, "entered": False, "named": None}
+        result = {"crash": None, "entered": False}
+        if not args.check_only:
+            result["crash"] = play(args, assets, save, replay)
+            if result["crash"] is None and os.path.exists(dump):
+                with open(dump) as f:
+                    state = json.load(f)
+                result["entered"] = state.get("story", {}).get("cur_scene_path") == path
         try:
-            p = subprocess.run([args.game, "--headless", "--assets", assets, "--save-dir", save, "--language", "en",
-                                "--seed", "7", "--replay", replay], capture_output=True, timeout=args.timeout)
-            sanitizer = b"ERROR: AddressSanitizer" in p.stderr or b"runtime error:" in p.stderr or \
-                b"ERROR: LeakSanitizer" in p.stderr
-            if p.returncode < 0 or sanitizer:
-                tail = p.stderr.decode(errors="replace").strip().splitlines()[-6:]
-                result["crash"] = f"exit {p.returncode}: " + " | ".join(tail)
-        except subprocess.TimeoutExpired:
-            result["crash"] = f"hung for {args.timeout}s"
-        if result["crash"] is None and os.path.exists(dump):
-            with open(dump) as f:
-                state = json.load(f)
-            result["entered"] = state.get("story", {}).get("cur_scene_path") == path
-        if args.check:
             c = subprocess.run([args.check, assets], capture_output=True, timeout=args.timeout)
             said = (c.stdout + c.stderr).decode(errors="replace")
-            name = job["file"] if not job["remove"] else os.path.splitext(os.path.basename(job["file"]))[0]
-            result["named"] = name in said and (not job["key"] or job["key"].split("[")[0].split(".")[0] in said)
+            result.update(said=said, clean=c.returncode == 0, named=names(job, said))
+        except subprocess.TimeoutExpired:
+            result.update(said="", clean=False, named=False)
+            result["crash"] = result["crash"] or f"the checker hung for {args.timeout}s"
         return result
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -200,11 +256,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
-    parser.add_argument("--check")
+    parser.add_argument("--check", required=True)
     parser.add_argument("--assets", default=os.path.join(here, "../../assets"))
     parser.add_argument("--quick", action="store_true", help="fewer damages per file, one location each")
     parser.add_argument("--limit", type=int, default=0, help="try only this many damages, spread over the plan")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--check-only", action="store_true", help="run only the checker, not the game")
+    parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--timeout", type=int, default=120)
     args = parser.parse_args()
     shipped = os.path.abspath(args.assets)
@@ -212,26 +269,39 @@ def main():
     if args.limit and len(jobs) > args.limit:
         step = len(jobs) / args.limit
         jobs = [jobs[int(i * step)] for i in range(args.limit)]
-    crashes = entered = named = checked = 0
-    unnamed = []
+    crashes = entered = 0
+    damages = {}  # (file, damage, key) -> the checker's verdict, the same in every location
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for job, result in zip(jobs, pool.map(lambda j: run(j, args, shipped), jobs)):
-            what = f"{job['file']} {job['label']} {job['key']} at {job['place'][1]}".replace("  ", " ")
+            what = f"{job['file']} {job['label']} {job['key']}".strip()
             if result["crash"]:
                 crashes += 1
-                print(f"CRASH: {what}: {result['crash']}")
+                print(f"CRASH: {what} at {job['place'][1]}: {result['crash']}")
             entered += result["entered"]
-            if result["named"] is not None:
-                checked += 1
-                named += result["named"]
-                if not result["named"]:
-                    unnamed.append(what)
+            damages[what] = (job, result)
+    named, valid, missed, wrong = 0, {}, [], []
+    for what, (job, result) in sorted(damages.items()):
+        reason = still_valid(job)
+        if reason:
+            valid[reason] = valid.get(reason, 0) + 1
+            if not result["clean"]:
+                wrong.append(f"{what} ({reason}): " + " | ".join(result["said"].splitlines()[:3]))
+        elif result["named"]:
+            named += 1
+        else:
+            missed.append(f"{what}: " + " | ".join(result["said"].splitlines()[:3]))
+    for line in missed:
+        print(f"NOT NAMED by the checker: {line}")
+    for line in wrong:
+        print(f"REPORTED though still valid: {line}")
+    for reason, count in valid.items():
+        print(f"  still valid as damaged ({count}): {reason}")
     files = len({j["file"] for j in jobs})
-    print(f"broken content: {len(jobs)} damaged runs over {files} files and folders; crashes or hangs {crashes}; "
-          f"reached the location {entered}; the checker named {named} of {checked}")
-    for what in unnamed[:40]:
-        print(f"  not named by the checker: {what}")
-    return 1 if crashes else 0
+    print(f"broken content: {len(damages)} damages over {files} files and folders, {len(jobs)} runs; "
+          f"crashes or hangs {crashes}; reached the location {entered if not args.check_only else 'not run'}; "
+          f"named by the checker {named}; still valid as damaged {sum(valid.values())}; missed {len(missed)}; "
+          f"wrongly reported {len(wrong)}")
+    return 1 if crashes or missed or wrong else 0
 
 
 if __name__ == "__main__":

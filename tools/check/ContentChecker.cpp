@@ -40,6 +40,12 @@ bool isMap(const DataValue& v) {
 bool isString(const DataValue& v) {
     return v.getType() == DataValue::Type::STRING;
 }
+bool isInt(const DataValue& v) {
+    return v.getType() == DataValue::Type::INTEGER;
+}
+bool isNumber(const DataValue& v) {
+    return isInt(v) || v.getType() == DataValue::Type::FLOAT || v.getType() == DataValue::Type::DOUBLE;
+}
 
 const DataMap& mapOf(const DataValue& v) {
     static const DataMap empty;
@@ -118,6 +124,10 @@ DataValue ContentChecker::load(const std::string& rel, bool required) {
         return DataValue();
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) {
+        report(rel, "", "empty");
+        return DataValue();
+    }
     DataValue out;
     engine::PlistError error;
     if (!engine::Plist::parse(text, &out, &error)) {
@@ -125,6 +135,42 @@ DataValue ContentChecker::load(const std::string& rel, bool required) {
         return DataValue();
     }
     return out;
+}
+
+DataValue ContentChecker::loadRoot(const std::string& rel, bool dictionary) {
+    DataValue root = load(rel, true);
+    if (!root.isNull() && (dictionary ? !isMap(root) : !isList(root)))
+        report(rel, "",
+               dictionary ? "wrong type: the root must be a dictionary"
+                          : "wrong type: the root must be an array");
+    return root;
+}
+
+void ContentChecker::needEntries(const DataMap& parent, const std::string& field, const std::string& file,
+                                 const std::string& key) {
+    const DataValue& v = lookup(parent, field);
+    if (!v.isNull() && !isList(v)) {
+        report(file, dot(key, field), "wrong type: must be an array");
+        return;
+    }
+    const DataList& list = listOf(v);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!isMap(list[i])) report(file, at(dot(key, field), i), "wrong type: must be a dictionary");
+}
+
+bool ContentChecker::isEntry(const DataValue& v, const std::string& file, const std::string& key) {
+    if (!isMap(v)) report(file, key, "wrong type: must be a dictionary");
+    return isMap(v);
+}
+
+void ContentChecker::needNumbers(const DataMap& entry, std::initializer_list<const char*> fields,
+                                 const std::string& file, const std::string& key) {
+    for (const char* field : fields) {
+        if (!has(entry, field))
+            report(file, dot(key, field), "missing");
+        else if (!isNumber(entry.at(field)))
+            report(file, dot(key, field), "wrong type: must be a number");
+    }
 }
 
 void ContentChecker::checkConditions(const DataValue& conds, const std::string& file,
@@ -226,7 +272,8 @@ void ContentChecker::needChoiceList(const DataValue& list, bool scripts, const s
     const DataList& entries = list.asList();
     bool fallback = false;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const DataMap& e = mapOf(entries[i]);
+        if (!isEntry(entries[i], file, at(key, i))) continue;
+        const DataMap& e = entries[i].asMap();
         checkOptionalConditions(e, file, at(key, i));
         if (!has(e, "conds")) fallback = true;
         std::string name = lookup(e, "name").asString();
@@ -234,7 +281,9 @@ void ContentChecker::needChoiceList(const DataValue& list, bool scripts, const s
         if (scripts) {
             needScript(name, file, where);
         } else if (!isMap(lookup(reactions_, name)) || !has(mapOf(lookup(reactions_, name)), "no_interest")) {
-            report(file, where, "reaction table '" + name + "' missing or without no_interest");
+            report(file, where,
+                   "reaction table '" + name +
+                       "' is not in script/dialogue/reactList.xml or has no no_interest");
         }
     }
     if (!fallback)
@@ -244,20 +293,21 @@ void ContentChecker::needChoiceList(const DataValue& list, bool scripts, const s
 void ContentChecker::loadAll() {
     for (int l = 0; l < 2; ++l) {
         std::string lang = kLanguages[l];
-        scripts_[l] = mapOf(load("script/dialogue/scriptContent_" + lang + ".xml", true));
-        questions_[l] = mapOf(load("script/dialogue/questionList_" + lang + ".xml", true));
-        info_[l] = mapOf(load("script/details/info_" + lang + ".xml", true));
-        ui_[l] = mapOf(load("script/ui/uiText_" + lang + ".xml", true));
+        scripts_[l] = mapOf(loadRoot("script/dialogue/scriptContent_" + lang + ".xml", true));
+        questions_[l] = mapOf(loadRoot("script/dialogue/questionList_" + lang + ".xml", true));
+        info_[l] = mapOf(loadRoot("script/details/info_" + lang + ".xml", true));
+        ui_[l] = mapOf(loadRoot("script/ui/uiText_" + lang + ".xml", true));
     }
-    paths_ = mapOf(load("scene/path.xml", true));
-    characters_ = mapOf(load("db_resource/regular_chara_list.xml", true));
-    reactions_ = mapOf(load("script/dialogue/reactList.xml", true));
-    randomLists_ = mapOf(load("script/dialogue/randomList.xml", true));
-    stuffOrder_ = listOf(load("script/details/stuff_order.xml", true));
+    paths_ = mapOf(loadRoot("scene/path.xml", true));
+    characters_ = mapOf(loadRoot("db_resource/regular_chara_list.xml", true));
+    reactions_ = mapOf(loadRoot("script/dialogue/reactList.xml", true));
+    randomLists_ = mapOf(loadRoot("script/dialogue/randomList.xml", true));
+    stuffOrder_ = listOf(loadRoot("script/details/stuff_order.xml", false));
     for (const auto& area : paths_) {
         if (area.first == "main_street" && !has(mapOf(area.second), "code")) continue;
         for (const auto& scene : mapOf(area.second))
             if (scene.first != "code") sceneKeys_.insert(scene.first);
+        for (const auto& code : mapOf(lookup(mapOf(area.second), "code"))) codedScenes_.insert(code.first);
     }
 }
 
@@ -293,10 +343,11 @@ void ContentChecker::checkLanguages() {
             report("script/dialogue/questionList_zh.xml", key, "its answers differ from the English ones");
     }
     for (int l = 0; l < 2; ++l) {
+        const std::string file = std::string("script/ui/uiText_") + kLanguages[l] + ".xml";
         for (const char* key : kUiKeys)
-            if (!has(ui_[l], key))
-                report(std::string("script/ui/uiText_") + kLanguages[l] + ".xml", key,
-                       "interface text missing");
+            if (!has(ui_[l], key)) report(file, key, "interface text missing");
+        for (const std::string& key : sortedKeys(ui_[l]))
+            if (!isString(ui_[l].at(key))) report(file, key, "wrong type: must be a string");
         for (const std::string& id : sortedKeys(info_[l])) {
             const DataList& texts = listOf(info_[l].at(id));
             if (texts.size() != 2 || !isString(texts[0]) || !isString(texts[1]))
@@ -368,7 +419,10 @@ void ContentChecker::checkStep(const std::string& script, size_t index, const st
         else
             needCharacter(arg, file, key);
     } else if (name == "event_tp") {
-        if (!sceneKeys_.count(arg)) report(file, key, "scene '" + arg + "' is in no area of scene/path.xml");
+        if (!sceneKeys_.count(arg))
+            report(file, key, "scene '" + arg + "' is in no area of scene/path.xml");
+        else if (!codedScenes_.count(arg))
+            report(file, key, "scene '" + arg + "' has no code in its area of scene/path.xml");
     } else if (name == "event_add_img") {
         needPicture("demo/" + arg + ".png", file, key);
     } else if (name == "event_c") {
@@ -387,10 +441,11 @@ void ContentChecker::checkStep(const std::string& script, size_t index, const st
 
 void ContentChecker::checkEntries() {
     const std::string file = "script/event_list.xml";
-    const DataList entries = listOf(load(file, true));
+    const DataList entries = listOf(loadRoot(file, false));
     for (size_t i = 0; i < entries.size(); ++i) {
-        const DataMap& e = mapOf(entries[i]);
         std::string key = at("", i);
+        if (!isEntry(entries[i], file, key)) continue;
+        const DataMap& e = entries[i].asMap();
         if (!has(e, "conds"))
             report(file, dot(key, "conds"), "every entry needs conditions");
         else
@@ -407,6 +462,8 @@ void ContentChecker::checkEntries() {
 void ContentChecker::checkCharacters() {
     const std::string file = "db_resource/regular_chara_list.xml";
     const DataList& looks = listOf(lookup(characters_, "main_character"));
+    if (has(characters_, "main_character") && !isList(characters_.at("main_character")))
+        report(file, "main_character", "wrong type: must be an array");
     bool fallback = false;
     for (size_t i = 0; i < looks.size(); ++i) {
         const DataMap& e = mapOf(looks[i]);
@@ -418,8 +475,9 @@ void ContentChecker::checkCharacters() {
     if (!has(characters_, "songshan")) report(file, "songshan", "the hero's entry is missing");
     for (const std::string& id : sortedKeys(characters_)) {
         if (id == "main_character") continue;
-        const DataMap& c = mapOf(characters_.at(id));
         needSkeleton(id, file, id);
+        if (!isEntry(characters_.at(id), file, id)) continue;
+        const DataMap& c = characters_.at(id).asMap();
         for (const char* field : {"scale", "name_en", "name_zh"})
             if (!has(c, field)) report(file, dot(id, field), "missing");
         if (id == "songshan") continue;
@@ -430,17 +488,22 @@ void ContentChecker::checkCharacters() {
 
 void ContentChecker::checkPassersby() {
     const std::string file = "db_resource/random_chara_list.xml";
-    const DataList walkers = listOf(load(file, true));
+    const DataList walkers = listOf(loadRoot(file, false));
     if (walkers.size() < 4) report(file, "", "fewer than four passers-by");
     for (size_t i = 0; i < walkers.size(); ++i) {
-        const DataMap& w = mapOf(walkers[i]);
         std::string key = at("", i);
+        if (!isEntry(walkers[i], file, key)) continue;
+        const DataMap& w = walkers[i].asMap();
         needSkeleton(lookup(w, "path_name").asString(), file, dot(key, "path_name"));
         std::string talk = lookup(w, "talk").asString();
         if (listOf(lookup(randomLists_, talk)).empty())
-            report(file, dot(key, "talk"), "random list '" + talk + "' missing or empty");
-        if (!has(mapOf(lookup(reactions_, lookup(w, "react").asString())), "no_interest"))
-            report(file, dot(key, "react"), "reaction table missing or without no_interest");
+            report(file, dot(key, "talk"),
+                   "random list '" + talk + "' is not in script/dialogue/randomList.xml or is empty");
+        const std::string react = lookup(w, "react").asString();
+        if (!has(mapOf(lookup(reactions_, react)), "no_interest"))
+            report(file, dot(key, "react"),
+                   "reaction table '" + react +
+                       "' is not in script/dialogue/reactList.xml or has no no_interest");
         for (const char* field : {"name_en", "name_zh", "scale"})
             if (!has(w, field)) report(file, dot(key, field), "missing");
     }
@@ -486,6 +549,7 @@ void ContentChecker::checkPlaces() {
     for (const std::string& area : sortedKeys(paths_)) {
         const DataMap& scenes = mapOf(paths_.at(area));
         if (area == "main_street" && !has(scenes, "code")) continue;
+        checkCodes(area, scenes);
         for (const std::string& scene : sortedKeys(scenes)) {
             if (scene == "code") continue;
             std::string path = scenes.at(scene).asString();
@@ -500,45 +564,84 @@ void ContentChecker::checkPlaces() {
     }
 }
 
+void ContentChecker::checkCodes(const std::string& area, const DataMap& scenes) {
+    // A scene's code is stored as "basic" "area": the only way a condition tells the scenes of
+    // one area apart. A scene missing from "code" reads 0.
+    const std::string file = "scene/path.xml";
+    const std::string key = dot(area, "code");
+    if (has(scenes, "code") && !isMap(scenes.at("code"))) {
+        report(file, key, "wrong type: must be a dictionary");
+        return;
+    }
+    const DataMap& codes = mapOf(lookup(scenes, "code"));
+    std::map<int, std::string> seen;
+    for (const std::string& scene : sortedKeys(scenes)) {
+        if (scene == "code") continue;
+        const DataValue& code = lookup(codes, scene);
+        if (!code.isNull() && !isInt(code)) {
+            report(file, dot(key, scene), "wrong type: must be an integer");
+            continue;
+        }
+        auto first = seen.emplace(code.asInt(), scene);
+        if (!first.second)
+            report(file, key,
+                   "'" + first.first->second + "' and '" + scene + "' share the code " +
+                       std::to_string(code.asInt()) + ": conditions cannot tell them apart");
+    }
+}
+
 void ContentChecker::checkScene(const std::string& area, const std::string& path) {
     const std::string basicFile = path + "_basic.xml";
-    const DataMap basic = mapOf(load(basicFile, true));
+    const DataMap basic = mapOf(loadRoot(basicFile, true));
     const DataMap& regular = mapOf(lookup(basic, "regular"));
-    if (!has(basic, "regular")) report(basicFile, "regular", "missing");
-    needPicture(lookup(regular, "ground").asString() + ".png", basicFile, "regular.ground");
-    for (const char* margin : {"margin_left", "margin_right"}) {
-        std::string value = lookup(regular, margin).asString();
-        if (!has(regular, margin))
-            report(basicFile, dot("regular", margin), "missing (\"null\" or \"scene:fraction\")");
-        else if (value != "null")
-            needDestination(area, value, basicFile, dot("regular", margin));
+    if (!has(basic, "regular"))
+        report(basicFile, "regular", "missing");
+    else if (!isMap(basic.at("regular")))
+        report(basicFile, "regular", "wrong type: must be a dictionary");
+    for (const char* field : {"content", "charact", "channel"}) needEntries(basic, field, basicFile, "");
+    if (isMap(lookup(basic, "regular"))) {
+        needPicture(lookup(regular, "ground").asString() + ".png", basicFile, "regular.ground");
+        for (const char* margin : {"margin_left", "margin_right"}) {
+            std::string value = lookup(regular, margin).asString();
+            if (!has(regular, margin))
+                report(basicFile, dot("regular", margin), "missing (\"null\" or \"scene:fraction\")");
+            else if (value != "null")
+                needDestination(area, value, basicFile, dot("regular", margin));
+        }
     }
     const DataList& content = listOf(lookup(basic, "content"));
     for (size_t i = 0; i < content.size(); ++i) {
-        const DataMap& c = mapOf(content[i]);
+        if (!isMap(content[i])) continue;  // reported by needEntries
+        const DataMap& c = content[i].asMap();
         checkOptionalConditions(c, basicFile, at("content", i));
         needPicture(lookup(c, "path").asString() + ".png", basicFile, dot(at("content", i), "path"));
+        needNumbers(c, {"scale", "x", "y"}, basicFile, at("content", i));
     }
     const DataList& people = listOf(lookup(basic, "charact"));
     for (size_t i = 0; i < people.size(); ++i) {
-        const DataMap& c = mapOf(people[i]);
+        if (!isMap(people[i])) continue;
+        const DataMap& c = people[i].asMap();
         if (!has(c, "conds"))
             report(basicFile, dot(at("charact", i), "conds"), "every placed character needs conditions");
         else
             checkConditions(c.at("conds"), basicFile, dot(at("charact", i), "conds"));
         needCharacter(lookup(c, "name").asString(), basicFile, dot(at("charact", i), "name"));
+        needNumbers(c, {"x", "y", "layer"}, basicFile, at("charact", i));
     }
     const DataList& doors = listOf(lookup(basic, "channel"));
     for (size_t i = 0; i < doors.size(); ++i) {
-        const DataMap& d = mapOf(doors[i]);
+        if (!isMap(doors[i])) continue;
+        const DataMap& d = doors[i].asMap();
         checkOptionalConditions(d, basicFile, at("channel", i));
         needDestination(area, lookup(d, "des").asString(), basicFile, dot(at("channel", i), "des"));
+        needNumbers(d, {"pos"}, basicFile, at("channel", i));
     }
 
     const std::string checkFile = path + "_check.xml";
-    const DataList checks = listOf(load(checkFile, true));
+    const DataList checks = listOf(loadRoot(checkFile, false));
     for (size_t i = 0; i < checks.size(); ++i) {
-        const DataMap& c = mapOf(checks[i]);
+        if (!isEntry(checks[i], checkFile, at("", i))) continue;
+        const DataMap& c = checks[i].asMap();
         checkOptionalConditions(c, checkFile, at("", i));
         const DataList& tags = listOf(lookup(c, "tag"));
         if (tags.empty()) report(checkFile, dot(at("", i), "tag"), "missing or empty");
@@ -558,10 +661,11 @@ void ContentChecker::checkScene(const std::string& area, const std::string& path
 
 void ContentChecker::checkMap() {
     const std::string file = "scene/tag_list.xml";
-    const DataList tags = listOf(load(file, true));
+    const DataList tags = listOf(loadRoot(file, false));
     const DataMap& entries = mapOf(lookup(paths_, "main_street"));
     for (size_t i = 0; i < tags.size(); ++i) {
-        const DataMap& t = mapOf(tags[i]);
+        if (!isEntry(tags[i], file, at("", i))) continue;
+        const DataMap& t = tags[i].asMap();
         std::string area = lookup(t, "path").asString();
         if (!isMap(lookup(paths_, area)) || !has(entries, area))
             report(file, dot(at("", i), "path"),
@@ -572,15 +676,23 @@ void ContentChecker::checkMap() {
         for (size_t j = 0; j < closed.size(); ++j)
             checkConditions(closed[j], file, at(dot(at("", i), "isClosed"), j));
     }
+    // The map is the only way between areas (doors and travel events stay inside one).
+    for (const std::string& area : sortedKeys(entries)) {
+        bool tagged = std::any_of(tags.begin(), tags.end(), [&](const DataValue& t) {
+            return lookup(mapOf(t), "path").asString() == area;
+        });
+        if (!tagged) report(file, area, "no map tag leads to this area of main_street in scene/path.xml");
+    }
     needPicture("img/map.png", file, "");
     needPicture("img/menu.png", file, "");
 }
 
 void ContentChecker::checkTips() {
     for (const char* name : {"script/tips/tip1.xml", "script/tips/tip2.xml"}) {
-        const DataList tips = listOf(load(name, true));
+        const DataList tips = listOf(loadRoot(name, false));
         for (size_t i = 0; i < tips.size(); ++i) {
-            const DataMap& t = mapOf(tips[i]);
+            if (!isEntry(tips[i], name, at("", i))) continue;
+            const DataMap& t = tips[i].asMap();
             if (!has(t, "conds"))
                 report(name, dot(at("", i), "conds"), "every tip needs conditions");
             else
@@ -611,18 +723,65 @@ void ContentChecker::checkQuestions() {
 
 void ContentChecker::checkDefaults() {
     const std::string file = "independentValue.xml";
-    const DataMap values = mapOf(load(file, true));
-    const DataMap& basic = mapOf(lookup(values, "basic"));
+    const DataMap values = mapOf(loadRoot(file, true));
     for (const char* section : {"basic", "event", "stuff"})
         if (!isMap(lookup(values, section))) report(file, section, "section missing");
+    // Story flags and evidence counts are whole numbers that conditions compare.
+    for (const char* section : {"event", "stuff"})
+        for (const auto& kv : mapOf(lookup(values, section)))
+            if (!isInt(kv.second)) report(file, dot(section, kv.first), "wrong type: must be an integer");
+    if (!isMap(lookup(values, "basic"))) return;
+    const DataMap& basic = lookup(values, "basic").asMap();
+    for (const char* key : {"month", "day", "hour", "area", "case", "follower_code"}) {
+        if (!has(basic, key))
+            report(file, dot("basic", key), "missing");
+        else if (!isInt(basic.at(key)))
+            report(file, dot("basic", key), "wrong type: must be an integer");
+    }
+    for (const char* key : {"scene", "path", "follower"}) {
+        if (!has(basic, key))
+            report(file, dot("basic", key), "missing");
+        else if (!isString(basic.at(key)))
+            report(file, dot("basic", key), "wrong type: must be a string");
+    }
+
+    const int month = lookup(basic, "month").asInt();
+    const int hour = lookup(basic, "hour").asInt();
+    if (isInt(lookup(basic, "month")) && (month < 1 || month > 12))
+        report(file, "basic.month", "must be 1 to 12");
+    if (isInt(lookup(basic, "hour")) && (hour < 0 || hour > 23))
+        report(file, "basic.hour", "must be 0 to 23");
     std::string area = lookup(basic, "scene").asString();
     std::string path = lookup(basic, "path").asString();
     const DataMap& scenes = mapOf(lookup(paths_, area));
-    bool found = false;
-    for (const auto& kv : scenes) found = found || (kv.first != "code" && kv.second.asString() == path);
-    if (!found)
+    std::string scene;
+    for (const auto& kv : scenes)
+        if (kv.first != "code" && kv.second.asString() == path) scene = kv.first;
+    if (scene.empty())
         report(file, "basic.path", "'" + path + "' is not a scene of '" + area + "' in scene/path.xml");
+    else if (isInt(lookup(basic, "area")) &&
+             lookup(basic, "area").asInt() != lookup(mapOf(lookup(scenes, "code")), scene).asInt())
+        report(file, "basic.area", "must be the code of '" + scene + "' in scene/path.xml");
     if (lookup(basic, "case").asInt() != 0) report(file, "basic.case", "a new game starts at case 0");
+    // A follower's code goes with its id: "null" 0, "reporter" 1, "xiameng" 2.
+    const std::string follower = lookup(basic, "follower").asString();
+    const int code = follower == "null" ? 0 : follower == "reporter" ? 1 : follower == "xiameng" ? 2 : -1;
+    if (code < 0)
+        report(file, "basic.follower", "'" + follower + "' is neither \"null\" nor a follower");
+    else if (isInt(lookup(basic, "follower_code")) && lookup(basic, "follower_code").asInt() != code)
+        report(file, "basic.follower_code", "must be " + std::to_string(code) + " for '" + follower + "'");
+}
+
+void ContentChecker::checkGlobals() {
+    const std::string file = "globalValue.xml";
+    const DataMap values = mapOf(loadRoot(file, true));
+    for (const std::string& key : sortedKeys(values))
+        if (!isInt(values.at(key))) report(file, key, "wrong type: must be an integer");
+    // "lan" picks the texts (anything else shows none) and "msc" switches the music.
+    for (const char* key : {"lan", "msc"})
+        if (isInt(lookup(values, key)) && lookup(values, key).asInt() != 0 &&
+            lookup(values, key).asInt() != 1)
+            report(file, key, "must be 0 or 1");
 }
 
 std::vector<ContentProblem> ContentChecker::run() {
@@ -630,6 +789,8 @@ std::vector<ContentProblem> ContentChecker::run() {
     reported_.clear();
     skeletonsSeen_.clear();
     animations_.clear();
+    sceneKeys_.clear();
+    codedScenes_.clear();
     loadAll();
     // Skeletons first, so the animation events can be checked against them.
     checkCharacters();
@@ -644,5 +805,6 @@ std::vector<ContentProblem> ContentChecker::run() {
     checkTips();
     checkQuestions();
     checkDefaults();
+    checkGlobals();
     return problems_;
 }

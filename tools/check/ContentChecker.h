@@ -4,6 +4,7 @@
 // destinations outside scene/path.xml, keys present in one language only, too few passers-by.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +36,16 @@ private:
 
     bool exists(const std::string& rel) const;
     DataValue load(const std::string& rel, bool required);
+    /// A required file whose root must be a dictionary (or else an array).
+    DataValue loadRoot(const std::string& rel, bool dictionary);
+    /// An optional array of dictionaries under `field` of `parent`.
+    void needEntries(const DataMap& parent, const std::string& field, const std::string& file,
+                     const std::string& key);
+    /// Whether an entry is a dictionary, as it must be; reports it when it is not.
+    bool isEntry(const DataValue& v, const std::string& file, const std::string& key);
+    /// Required numbers (integer or real) of an entry.
+    void needNumbers(const DataMap& entry, std::initializer_list<const char*> fields, const std::string& file,
+                     const std::string& key);
     void report(const std::string& file, const std::string& key, const std::string& message);
 
     void checkConditions(const DataValue& conds, const std::string& file, const std::string& key);
@@ -58,11 +69,13 @@ private:
     void checkReactions();
     void checkItems();
     void checkPlaces();
+    void checkCodes(const std::string& area, const DataMap& scenes);
     void checkScene(const std::string& area, const std::string& path);
     void checkMap();
     void checkTips();
     void checkQuestions();
     void checkDefaults();
+    void checkGlobals();
 
     std::string root_;
     std::vector<ContentProblem> problems_;
@@ -77,7 +90,8 @@ private:
     DataMap reactions_;
     DataMap randomLists_;
     DataList stuffOrder_;
-    std::set<std::string> sceneKeys_;  // every scene key of every area
+    std::set<std::string> sceneKeys_;    // every scene key of every area
+    std::set<std::string> codedScenes_;  // the scene keys that some area gives a code
     std::set<std::string> skeletonsSeen_;
     std::map<std::string, std::set<std::string>> animations_;  // skeleton -> its animations
 };
