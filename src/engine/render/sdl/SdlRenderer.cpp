@@ -14,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/PictureDecoder.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareBlitter.h"
 
@@ -144,52 +145,23 @@ void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (!raw) return nullptr;
-        // One pixel format for every picture (PNGs come paletted, grey, RGB or RGBA), so the
-        // blending path of each backend sees what it expects.
-        SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        if (!loaded) return nullptr;
-        bool opaque = true;
-        for (int y = 0; y < loaded->h && opaque; ++y) {
-            const auto* row = static_cast<const uint8_t*>(loaded->pixels) + y * loaded->pitch;
-            for (int x = 0; x < loaded->w; ++x)
-                if (row[x * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
-        if (!opaque) bleedIntoTransparent(loaded);
-        const int w = loaded->w, h = loaded->h;
+        DecodedPicture picture = PictureDecoder::shared().take(path);
+        if (!picture.ok) return nullptr;
+        const int w = picture.width, h = picture.height;
         if (blitsEverything()) {
             // Our blitter reads the texels itself; SDL keeps no copy of its own.
-            std::vector<uint8_t> texels(size_t(w) * h * 4);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(&texels[size_t(y) * w * 4], static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch,
-                            size_t(w) * 4);
-            SDL_FreeSurface(loaded);
             SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
-            result->setOpaque(opaque);
-            result->setPixels(std::move(texels));
+            result->setOpaque(picture.opaque);
+            result->setPixels(std::move(picture.rgba));
             result->setMipmapped(true);
             return result;
         }
-        // The offscreen surface's own format lets SDL's blitter copy and stretch without
-        // converting every pixel.
-        if (surface_) {
-            SDL_Surface* native = SDL_ConvertSurfaceFormat(loaded, surface_->format->format, 0);
-            if (native) {
-                SDL_FreeSurface(loaded);
-                loaded = native;
-            }
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
-        SDL_FreeSurface(loaded);
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) return nullptr;
+        SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), w * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SdlTexture* result = SdlTexture::create(this, texture, w, h);
-        result->setOpaque(opaque);
+        result->setOpaque(picture.opaque);
         return result;
     });
 }
@@ -226,6 +198,7 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
     textures_.clear();
+    PictureDecoder::shared().clear();
 }
 
 bool SdlRenderer::blitsEverything() const {
