@@ -171,11 +171,14 @@ def main():
             busiest = max(logic, key=lambda b: (b["characters"], b["p99_us"]))
             row(f"frame logic p50, {busiest['label']} (ms)", busiest["p50_us"] / 1000, "ms", 0.5)
             row(f"frame logic p99, {busiest['label']} (ms)", busiest["p99_us"] / 1000, "ms", 0.5)
-        draw = [b for b in scene if b["name"].startswith("FrameDraw")]
-        if draw:
-            busiest = max(draw, key=lambda b: (b["characters"], b["p99_us"]))
-            row(f"drawing p50, {busiest['label']} 960x540 (ms)", busiest["p50_us"] / 1000, "ms", 1000 / 120)
-            row(f"drawing p99, {busiest['label']} 960x540 (ms)", busiest["p99_us"] / 1000, "ms", 1000 / 120)
+        # As the game draws (only what changed), and every frame whole (the camera moving).
+        for prefix, kind in (("FrameDraw/", ""), ("FrameDrawWhole/", ", whole frames")):
+            draw = [b for b in scene if b["name"].startswith(prefix)]
+            if draw:
+                busiest = max(draw, key=lambda b: (b["characters"], b["p99_us"]))
+                where = f"{busiest['label']} 960x540{kind}"
+                row(f"drawing p50, {where} (ms)", busiest["p50_us"] / 1000, "ms", 1000 / 120)
+                row(f"drawing p99, {where} (ms)", busiest["p99_us"] / 1000, "ms", 1000 / 120)
 
         plist = {b["name"]: b for b in google_benchmark(build, "plist_bench", ["--benchmark_filter=Shipped"])}
         if "ShippedScriptVsPugixml" in plist:

@@ -172,6 +172,7 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
             SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
             result->setOpaque(opaque);
             result->setPixels(std::move(texels));
+            result->setMipmapped(true);
             return result;
         }
         // The offscreen surface's own format lets SDL's blitter copy and stretch without
@@ -335,6 +336,18 @@ bool SdlRenderer::PixelBox::touchesAny(const std::vector<SDL_Rect>& parts) const
 
 namespace {
 
+/// How many texels (of a w x h texture) one pixel steps over, along x or y, whichever is more.
+float texelsPerPixel(const Vertex* const (&corners)[3], float w, float h) {
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (!(std::fabs(area) > 1e-6f)) return 1;
+    const float dudx = ((b.u - a.u) * (c.y - a.y) - (c.u - a.u) * (b.y - a.y)) / area * w;
+    const float dvdx = ((b.v - a.v) * (c.y - a.y) - (c.v - a.v) * (b.y - a.y)) / area * h;
+    const float dudy = ((c.u - a.u) * (b.x - a.x) - (b.u - a.u) * (c.x - a.x)) / area * w;
+    const float dvdy = ((c.v - a.v) * (b.x - a.x) - (b.v - a.v) * (c.x - a.x)) / area * h;
+    return std::sqrt(std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy));
+}
+
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     auto mid = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
     return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
@@ -433,7 +446,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
     }
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target)) {
-        const auto* sdlTex = static_cast<SdlTexture*>(texture);
+        auto* sdlTex = static_cast<SdlTexture*>(texture);
         if (!sdlTex || !sdlTex->getPixels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
@@ -443,9 +456,12 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                     SoftwareBlitter::fill(target, clip, x0, y0, x1, y1, tint);
                 });
             } else {
-                const float tw = float(sdlTex->getPixelsWide()), th = float(sdlTex->getPixelsHigh());
-                SoftwareBlitter::Source source{sdlTex->getPixels().data(), sdlTex->getPixelsWide(),
-                                               sdlTex->getPixelsHigh()};
+                const float span =
+                    std::max(std::fabs(uRight - uLeft) * float(sdlTex->getPixelsWide()) / (x1 - x0),
+                             std::fabs(vBottom - vTop) * float(sdlTex->getPixelsHigh()) / (y1 - y0));
+                SoftwareBlitter::Source source;
+                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                const float tw = float(source.width), th = float(source.height);
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
                     SoftwareBlitter::blit(target, clip, source, uLeft * tw, vTop * th, uRight * tw,
                                           vBottom * th, x0, y0, x1, y1, tint);
@@ -517,17 +533,19 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
         // A frame redrawn in a few small places skips most triangles at a glance.
         if (damaged_ && !PixelBox::around(vertices, vertexCount).touchesAny(damage_)) return;
+        auto* sdlTex = static_cast<SdlTexture*>(texture);
         SoftwareBlitter::Source source;
-        if (texture) {
-            const auto* t = static_cast<SdlTexture*>(texture);
-            source = SoftwareBlitter::Source{t->getPixels().data(), t->getPixelsWide(), t->getPixelsHigh()};
-        }
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
                 continue;
             const Vertex* corners[3] = {&vertices[i0], &vertices[i1], &vertices[i2]};
+            if (sdlTex) {
+                const float span = texelsPerPixel(corners, float(sdlTex->getPixelsWide()),
+                                                  float(sdlTex->getPixelsHigh()));
+                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+            }
             forEachArea(target, PixelBox::around(corners), [&](const SDL_Rect& clip) {
                 SoftwareBlitter::triangle(target, clip, source, vertices[i0], vertices[i1], vertices[i2]);
             });
