@@ -72,9 +72,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (drawing == WindowDrawing::SOFTWARE) {
         // SDL would otherwise open an OpenGL context just to decide how to show window pixels.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Surface* pixels = SDL_GetWindowSurface(window);
-        SDL_Renderer* renderer = pixels ? SDL_CreateSoftwareRenderer(pixels) : nullptr;
-        if (renderer && SoftwareBlitter::canDrawInto(pixels))
+        // SDL's software renderer of a window follows the window's surface as it is remade at
+        // each change of size; clears and read-back go through it, triangles through our blitter.
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Surface* pixels = renderer ? SDL_GetWindowSurface(window) : nullptr;
+        if (pixels && SoftwareBlitter::canDrawInto(pixels))
             return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, true));
         if (renderer) SDL_DestroyRenderer(renderer);
         logLine("RENDER", std::string("window pixels cannot be drawn directly, trying SDL: ") +
