@@ -20,6 +20,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import time
 
 KEYS = ["left", "right", "up", "down", "space", "return", "escape", "a", "d"]
 WIDTH, HEIGHT = 960, 540
@@ -76,6 +77,8 @@ def stream(index, args):
     goal = args.frames // args.streams
     done, sessions, problems, scenes = 0, 0, [], set()
     while done < goal:
+        if args.deadline and time.monotonic() > args.deadline:
+            break  # out of time: the figures say how far it got
         frames = min(args.session_frames, goal - done)
         replay = os.path.join(work, f"replay-{sessions}.txt")
         with open(replay, "w") as f:
@@ -128,7 +131,9 @@ def main():
     parser.add_argument("--session-frames", type=int, default=20000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=int, default=1800)
+    parser.add_argument("--seconds", type=int, default=0, help="start no session after this many seconds")
     args = parser.parse_args()
+    args.deadline = time.monotonic() + args.seconds if args.seconds else 0
     with concurrent.futures.ThreadPoolExecutor(args.streams) as pool:
         results = list(pool.map(lambda i: stream(i, args), range(args.streams)))
     frames = sum(r[0] for r in results)
@@ -137,6 +142,8 @@ def main():
     scenes = set().union(*(r[3] for r in results))
     for p in problems:
         print("PROBLEM:", p)
+    if frames < args.frames // args.streams * args.streams:
+        print(f"  out of time after {args.seconds}s: {frames} of {args.frames} frames run")
     print(f"soak: {frames} frames in {sessions} sessions over {args.streams} streams (seed {args.seed}); "
           f"{len(problems)} problems; {len(scenes)} scenes and panels seen: {', '.join(sorted(scenes))}")
     return 1 if problems else 0

@@ -1,7 +1,9 @@
 // The content checker behind duskfall-check: loads every data file of an assets folder and lists
 // each broken reference with the file and the key where it sits: script keys that a language
 // lacks, unknown events, malformed conditions, missing pictures, skeletons, atlases and music,
-// destinations outside scene/path.xml, keys present in one language only, too few passers-by.
+// destinations outside scene/path.xml, keys present in one language only, too few passers-by,
+// and every file that is empty, unreadable, or holds a required key missing or of the wrong type
+// (settings, the new game's values, scene codes, scene entries, interface texts).
 #pragma once
 
 #include <initializer_list>
