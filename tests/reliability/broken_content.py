@@ -40,14 +40,14 @@ REPLAY = f"""60 tap {START[0]} {START[1]}
 
 # Damages that leave sound content, as the data-files guide allows: (file, damage, key, reason),
 # where "*" stands for any text. The checker still runs on them and must find nothing, so a wrong
-# entry here shows up.
+# entry here shows up. Whether the story can still be won without what was taken away is not the
+# checker's question but the story walkthrough's (tools/story).
 VALID = [
     ("globalValue.xml", "key removed", "*", 'every global value may be missing: "lan" and "lau" read 0, "msc" 1'),
     ("scene/*/_basic.xml", "key removed", "content", "a scene without scenery: missing reads as empty"),
-    ("scene/*/_basic.xml", "key removed", "channel", "a scene without doors: its ends and the map lead out"),
+    ("scene/*/_basic.xml", "key removed", "channel", "a scene without doors: missing reads as empty; the map leads out"),
     ("scene/*/_basic.xml", "key removed", "channel[0].conds", "a door without conditions is always open"),
-    ("scene/*/_check.xml", "element removed", "[0]", "one check area fewer; the others still resolve"),
-    ("script/event_list.xml", "element removed", "[0]", "one entry situation fewer; the others still resolve"),
+    ("scene/*/_check.xml", "element removed", "[0]", "one check area fewer; every reference still resolves"),
     ("script/tips/tip*.xml", "element removed", "[0]", "one tip fewer; the list still ends with its fallback"),
     ("script/dialogue/reactList.xml", "key removed", "*.*",
      "one answer to evidence fewer: the character gives its no_interest answer instead"),

@@ -30,6 +30,9 @@ public:
     /// A condition string the game can read: five-letter section "basic", "event" or "stuff",
     /// "_", a key, ":", a whole number.
     static bool isValidCondition(const std::string& cond);
+    /// Whether a condition list holds for `values` (sections of keys to numbers), as the game
+    /// tests it: absent values read 0, an empty list holds.
+    static bool holds(const engine::DataValue& conds, const engine::DataMap& values);
 
 private:
     using DataValue = engine::DataValue;
@@ -64,6 +67,7 @@ private:
     void loadAll();
     void checkLanguages();
     void checkScripts();
+    bool usesPartnerSeat(const std::string& script) const;
     void checkStep(const std::string& script, size_t index, const std::string& step);
     void checkEntries();
     void checkCharacters();
@@ -91,6 +95,7 @@ private:
     DataMap characters_;
     DataMap reactions_;
     DataMap randomLists_;
+    DataMap newGame_;  // independentValue.xml
     DataList stuffOrder_;
     std::set<std::string> sceneKeys_;    // every scene key of every area
     std::set<std::string> codedScenes_;  // the scene keys that some area gives a code
