@@ -202,6 +202,7 @@ def floor_plaza(r, length):
 # Outdoor backdrops are painted by day: the clock lays its orange evening veil and dark night veil
 # over the whole scene (widgets/TimeCounter), so a sky with stars or a moon would be night at 8 AM.
 DAY_HAZE = mix(DAYSKY, STONE, 0.55)   # far buildings and hills seen through the day's haze
+WINDOW_HAZE = mix(DAYSKY, STONE, 0.75)  # the nearer houses across the street from a window
 
 
 def outdoor_sky(cv, r, w, mood="evening"):
@@ -212,6 +213,18 @@ def outdoor_sky(cv, r, w, mood="evening"):
         skip_stars(r, int(w / 60))
     else:
         stars(cv, r, 0, 0, w, BACK_H * 0.25, int(w / 60))
+
+
+def window_view(r, w, h, hmin, hmax, seed):
+    """The town by day as seen through an indoor window. Indoor scenes have no time veil and a
+    clock that stands still, and most of the story is played by day, so the view is daylight.
+    The far buildings draw from r exactly as the old evening view did; the clouds have their own
+    generator, so every piece drawn after the window stays the same."""
+    view = Canvas(w, h, ss=1)
+    dusk_sky(view, 0, 0, w, h, "day", bands=8)
+    clouds(view, rng(seed), 0, h * 0.08, w, h * 0.3, max(1, w // 120), size=(60, 110))
+    skyline(view, r, 0, w, h, hmin, hmax, WINDOW_HAZE, lit=0.04)
+    return view
 
 
 def back_street(r, length):
@@ -292,13 +305,10 @@ def back_office(r, length):
     for x in range(0, w, 120):
         cv.rect(x + 8, BACK_H - 156, x + 112, BACK_H - 24, rgba(shade(WOOD, -0.15)))
     cv.rect(0, BACK_H - 176, w, BACK_H - 166, rgba(shade(WOOD, 0.05)))
-    # a tall window onto the evening street
+    # a tall window onto the street by day
     wx, wy, ww, wh = sx(0.4 * length), 110, 300, 300
     cv.rect(wx - 12, wy - 12, wx + ww + 12, wy + wh + 12, rgba(DARKWOOD))
-    sky = Canvas(ww, wh, ss=1)
-    dusk_sky(sky, 0, 0, ww, wh, "evening", bands=8)
-    skyline(sky, r, 0, ww, wh, 40, 160, shade(DUSK, -0.3), lit=0.3)
-    cv.paste(sky.result(), wx, wy)
+    cv.paste(window_view(r, ww, wh, 40, 160, 1).result(), wx, wy)
     cv.rect(wx + ww / 2 - 5, wy, wx + ww / 2 + 5, wy + wh, rgba(DARKWOOD))
     cv.rect(wx, wy + wh * 0.45 - 5, wx + ww, wy + wh * 0.45 + 5, rgba(DARKWOOD))
     cv.rect(wx - 20, wy + wh + 6, wx + ww + 20, wy + wh + 20, rgba(LIGHTWOOD))
@@ -458,12 +468,15 @@ def back_workshop(r, length):
             cv.rect(x, y, x + 58, y + 2, rgba(shade(wall, -0.2)))
     cv.rect(0, BACK_H - 160, w, BACK_H, rgba((170, 170, 164)))  # painted lower wall
     cv.rect(0, BACK_H - 166, w, BACK_H - 160, rgba(GREEN))
+    # tall steel-framed windows onto the yard by day: sky-blue panes, a pale one here and there
     for x in range(100, w, 360):
         cv.rect(x, 70, x + 200, 300, rgba(DARKSTONE))
         for i in range(4):
             for j in range(3):
-                cv.rect(x + 8 + i * 48, 78 + j * 74, x + 8 + i * 48 + 42, 78 + j * 74 + 68,
-                        rgba(shade(BLUE, -0.2) if (i + j) % 3 else DUSK))
+                px0, py0 = x + 8 + i * 48, 78 + j * 74
+                cv.rect(px0, py0, px0 + 42, py0 + 68,
+                        rgba(shade(DAYSKY, -0.2 + 0.12 * j) if (i + j) % 3 else shade(DAYSKY, 0.45)))
+                cv.poly([(px0, py0 + 40), (px0 + 22, py0), (px0 + 32, py0), (px0, py0 + 58)], rgba(CREAM, 70))
     cv.rect(0, 30, w, 44, rgba(DARKSTONE))  # overhead pipe
     for x in range(0, w, 240):
         cv.rect(x, 30, x + 10, 60, rgba(NIGHT))
@@ -484,13 +497,10 @@ def back_newsroom(r, length):
         cv.rect(x, 40, x + 2, BACK_H, rgba(shade(wall, -0.06)))
     cv.rect(0, BACK_H - 150, w, BACK_H, rgba(DARKWOOD))
     cv.rect(0, BACK_H - 156, w, BACK_H - 148, rgba(LIGHTWOOD))
-    # windows with the lit town, shelves of archives, a big clock
-    for x in (sx(0.26 * length), sx(0.56 * length)):
+    # windows onto the town by day, shelves of archives, a big clock
+    for k, x in enumerate((sx(0.26 * length), sx(0.56 * length))):
         cv.rect(x - 10, 100, x + 210, 330, rgba(DARKWOOD))
-        sky = Canvas(200, 210, ss=1)
-        dusk_sky(sky, 0, 0, 200, 210, "evening", bands=6)
-        skyline(sky, r, 0, 200, 210, 40, 120, shade(DUSK, -0.3), lit=0.35)
-        cv.paste(sky.result(), x, 110)
+        cv.paste(window_view(r, 200, 210, 40, 120, 2 + k).result(), x, 110)
         cv.rect(x + 96, 110, x + 104, 320, rgba(DARKWOOD))
     for x in (sx(0.05 * length), sx(0.8 * length)):
         sh = props.shelf(r, 240, 360, "books")
@@ -642,14 +652,16 @@ def back_teahouse(r, length):
     for x in range(0, w, 220):
         cv.rect(x, 50, x + 18, BACK_H, rgba(DARKWOOD))  # posts
     cv.rect(0, BACK_H - 120, w, BACK_H, rgba(shade(DARKWOOD, 0.1)))
-    # a round moon window onto the night, and shelves of tea tins
+    # a round moon window onto the hills by day, and shelves of tea tins
     cx = sx(0.5 * length)
     cv.circle(cx, 230, 120, rgba(DARKWOOD))
     sky = Canvas(220, 220, ss=1)
-    dusk_sky(sky, 0, 0, 220, 220, "night", bands=6)
-    stars(sky, r, 0, 0, 220, 140, 14)
-    moon(sky, 150, 70, 20, DEEP)
-    sky.poly([(0, 220), (0, 160), (60, 130), (120, 170), (220, 120), (220, 220)], rgba(NIGHT))
+    dusk_sky(sky, 0, 0, 220, 220, "day", bands=6)
+    clouds(sky, rng(4), 20, 30, 200, 80, 2, size=(60, 100))
+    skip_stars(r, 14)  # r moves on as the old night view's stars moved it
+    sky.poly([(0, 220), (0, 150), (50, 118), (110, 150), (170, 108), (220, 128), (220, 220)], rgba(DAY_HAZE))
+    sky.poly([(0, 220), (0, 160), (60, 130), (120, 170), (220, 120), (220, 220)],
+             rgba(mix(DARKGREEN, DAYSKY, 0.3)))
     mask = Canvas(220, 220, ss=1)
     mask.circle(110, 110, 108, (255, 255, 255, 255))
     pic = sky.result()

@@ -100,8 +100,9 @@ class Xvfb:
         self.proc.wait()
 
 
-def quiet_story_saves(folder, path="scene/police_station/office/"):
-    """A save folder whose slot 1 stands in a location after the opening, nothing scripted."""
+def quiet_story_saves(folder, path="scene/police_station/office/", walk_frames=0):
+    """A save folder whose slot 1 stands in a location after the opening, nothing scripted; the
+    replay enters it and, with walk_frames, walks that many frames to the right first."""
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(ROOT, "assets/independentValue.xml"), "rb") as f:
         slot = plistlib.load(f)
@@ -115,6 +116,8 @@ def quiet_story_saves(folder, path="scene/police_station/office/"):
     replay = os.path.join(folder, "enter.txt")
     with open(replay, "w") as f:
         f.write("10 tap-text start\n40 tap-text Case file 1\n")
+        if walk_frames:
+            f.write(f"100 key d down\n{100 + walk_frames} key d up\n")
     return replay
 
 
@@ -156,10 +159,14 @@ def main():
             _, rss = run_timed(common + ["--frames", "120"], env)
             row("memory at the title, window (MiB)", rss, "MiB", 60)
             row("idle CPU at the title (% core)", idle_cpu(common, env, 2, idle_seconds), "%", 5)
-            story_saves = os.path.join(scratch, "story")
-            replay = quiet_story_saves(story_saves)
-            story = [game, "--assets", assets, "--save-dir", story_saves, "--replay", replay]
-            row("idle CPU in a quiet story scene (% core)", idle_cpu(story, env, 5, idle_seconds), "%", 5)
+            # Quiet: the hero stands in the office, the chief and he breathing. By the door, the
+            # door's tip pulses as well.
+            for where, walk in (("mid-office", 90), ("by the door", 0)):
+                story_saves = os.path.join(scratch, "story-" + str(walk))
+                replay = quiet_story_saves(story_saves, walk_frames=walk)
+                story = [game, "--assets", assets, "--save-dir", story_saves, "--replay", replay]
+                row(f"idle CPU in a quiet story scene, {where} (% core)", idle_cpu(story, env, 6, idle_seconds),
+                    "%", 5)
 
         scene = google_benchmark(build, "scene_bench", ["--benchmark_min_time=0.2"] if quick else [])
         create = [b for b in scene if b["name"].startswith("CreateLocation") and "error_occurred" not in b]
@@ -171,11 +178,14 @@ def main():
             busiest = max(logic, key=lambda b: (b["characters"], b["p99_us"]))
             row(f"frame logic p50, {busiest['label']} (ms)", busiest["p50_us"] / 1000, "ms", 0.5)
             row(f"frame logic p99, {busiest['label']} (ms)", busiest["p99_us"] / 1000, "ms", 0.5)
-        draw = [b for b in scene if b["name"].startswith("FrameDraw")]
-        if draw:
-            busiest = max(draw, key=lambda b: (b["characters"], b["p99_us"]))
-            row(f"drawing p50, {busiest['label']} 960x540 (ms)", busiest["p50_us"] / 1000, "ms", 1000 / 120)
-            row(f"drawing p99, {busiest['label']} 960x540 (ms)", busiest["p99_us"] / 1000, "ms", 1000 / 120)
+        # As the game draws (only what changed), and every frame whole (the camera moving).
+        for prefix, kind in (("FrameDraw/", ""), ("FrameDrawWhole/", ", whole frames")):
+            draw = [b for b in scene if b["name"].startswith(prefix)]
+            if draw:
+                busiest = max(draw, key=lambda b: (b["characters"], b["p99_us"]))
+                where = f"{busiest['label']} 960x540{kind}"
+                row(f"drawing p50, {where} (ms)", busiest["p50_us"] / 1000, "ms", 1000 / 120)
+                row(f"drawing p99, {where} (ms)", busiest["p99_us"] / 1000, "ms", 1000 / 120)
 
         plist = {b["name"]: b for b in google_benchmark(build, "plist_bench", ["--benchmark_filter=Shipped"])}
         if "ShippedScriptVsPugixml" in plist:

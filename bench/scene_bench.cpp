@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "BenchGame.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/View.h"
 
 namespace {
 
@@ -85,6 +87,20 @@ void FrameDraw(benchmark::State& state) {
         [] { engine::Director::getInstance()->drawScene(); });
 }
 
+/// Every frame drawn whole, as when the camera moves: nothing is left from the frame before.
+void FrameDrawWhole(benchmark::State& state) {
+    timeFrames(
+        state,
+        [] {
+            engine::Director* director = engine::Director::getInstance();
+            director->stepLogic(1.0f / 60);
+            engine::RefPtr<engine::View> view(director->getView());
+            director->setView(nullptr);  // a view given back has nothing known on it
+            director->setView(view.get());
+        },
+        [] { engine::Director::getInstance()->drawScene(); });
+}
+
 void everyLocation(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < locations().size(); ++i) b->Arg(int64_t(i));
 }
@@ -107,6 +123,10 @@ BENCHMARK(FrameLogic)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameDraw)
+    ->Apply([](benchmark::internal::Benchmark* b) { outdoorLocations(b, 600); })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameDrawWhole)
     ->Apply([](benchmark::internal::Benchmark* b) { outdoorLocations(b, 600); })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

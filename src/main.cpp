@@ -26,6 +26,7 @@
 #include "engine/window/FrameLoop.h"
 #include "engine/window/View.h"
 #include "engine/window/sdl/SdlWindowView.h"
+#include "menus/MenuScene.h"
 
 #ifndef DUSKFALL_INSTALLED_ASSETS
 #define DUSKFALL_INSTALLED_ASSETS "/usr/share/duskfall/assets"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
     if (options.language >= 0) storeLanguage(options.language);
 
+    // The title's pictures are read while the window opens.
+    MenuScene::prefetchPictures();
     GameApplication app;
     app.initSurfaceAttributes();
     engine::Director* director = engine::Director::getInstance();

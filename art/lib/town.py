@@ -36,12 +36,13 @@ def skip_stars(r, n):
         r.randint(120, 230)
 
 
-def clouds(cv, r, x0, y0, x1, y1, n, colour=WHITE):
-    """Flat fair-weather clouds: each a row of overlapping puffs cut along a flat bottom."""
+def clouds(cv, r, x0, y0, x1, y1, n, colour=WHITE, size=(110, 240)):
+    """Flat fair-weather clouds: each a row of overlapping puffs cut along a flat bottom; `size`
+    bounds a cloud's width (smaller ones for the sky seen through a window)."""
     ss = cv.ss
     for _ in range(n):
         cx, cy = r.uniform(x0, x1), r.uniform(y0, y1)
-        width = r.uniform(110, 240)
+        width = r.uniform(*size)
         puffs = r.randint(3, 5)
         alpha = r.randint(200, 235)
         layer = Image.new("RGBA", cv.img.size, (0, 0, 0, 0))

@@ -40,6 +40,12 @@ const TitleTexts kTitles[2] = {
 
 const char* const kNotice = "© 2026 the duskfall team. All rights reserved.";
 
+// The title's pictures.
+const char* const kBackground = "img/menu.png";
+const char* const kLargeButton[2] = {"item/large_normal.png", "item/large_selected.png"};
+const char* const kButton[2] = {"item/button_normal.png", "item/button_selected.png"};
+const char* const kReturnButton = "item/return.png";
+
 Button* makeButton(const char* normal, const char* pressed) {
     return Button::create(normal, pressed);
 }
@@ -51,6 +57,11 @@ std::string slotPath(int slot) {
 }  // namespace
 
 MenuScene* MenuScene::shown_ = nullptr;
+
+void MenuScene::prefetchPictures() {
+    for (const char* file : {kBackground, kLargeButton[0], kLargeButton[1], kButton[0], kButton[1], kReturnButton})
+        Sprite::prefetch(file);
+}
 
 Scene* MenuScene::createScene() {
     return MenuScene::create();
@@ -123,7 +134,7 @@ bool MenuScene::setUp() {
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     if (data->getGlobalValue("msc", 1) != 0) audio->playBackgroundMusic(kTitleMusic, true);
 
-    Sprite* background = Sprite::create("img/menu.png");
+    Sprite* background = Sprite::create(kBackground);
     if (background->getContentSize().height > 0)
         background->setScale(H / background->getContentSize().height);
     background->setPosition(W / 2, H / 2);
@@ -134,9 +145,8 @@ bool MenuScene::setUp() {
 
     addPanelBackdrop(mainLayer, Vec2(W / 2 - 0.8f * H, 0.04f * H), Vec2(W / 2, 0.96f * H));
 
-    menuButtons[0] = makeButton("item/large_normal.png", "item/large_selected.png");
-    for (int i = 1; i < kButtonCount; ++i)
-        menuButtons[i] = makeButton("item/button_normal.png", "item/button_selected.png");
+    menuButtons[0] = makeButton(kLargeButton[0], kLargeButton[1]);
+    for (int i = 1; i < kButtonCount; ++i) menuButtons[i] = makeButton(kButton[0], kButton[1]);
 
     const int language = data->getCurLanguage();
     if (language == 0 || language == 1) {
@@ -188,7 +198,7 @@ bool MenuScene::setUp() {
     }
     for (Button* button : menuButtons) mainLayer->addChild(button);
 
-    returnButton = Button::create("item/return.png");
+    returnButton = Button::create(kReturnButton);
     const float returnHeight = returnButton->getNormalImageSize().height;
     if (returnHeight > 0) returnButton->setScale(0.2f * H / returnHeight);
     // Where the story scene's menu button stands: a margin inside the corner, since the picture's

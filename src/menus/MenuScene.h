@@ -21,6 +21,8 @@ class Ref;
 class MenuScene : public engine::Scene, public engine::ScreenMeasures {
 public:
     static engine::Scene* createScene();
+    /// Starts reading the title's pictures ahead (before the window opens, at start).
+    static void prefetchPictures();
     static MenuScene* create();
     bool setUp() override;
 

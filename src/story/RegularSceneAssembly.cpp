@@ -43,6 +43,10 @@ bool RegularScene::sceneBackground() {
     const engine::DataList& content = engine::lookup(sceneData, "content").asList();
     const engine::DataList& charact = engine::lookup(sceneData, "charact").asList();
     edge = engine::lookup(regular, "edge").asBool();
+    // The floor and scenery pictures are read on other threads while the rest is set up.
+    engine::Sprite::prefetch(engine::lookup(regular, "ground").asString() + ".png");
+    for (const engine::DataValue& value : content)
+        if (optionalConds(value.asMap())) engine::Sprite::prefetch(engine::lookup(value.asMap(), "path").asString() + ".png");
     const float length = engine::lookup(regular, "length").asFloat();
     sceneLength = length > 1 ? W * length : W;
 

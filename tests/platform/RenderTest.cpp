@@ -209,6 +209,37 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAWholeFrame) {
     }
 }
 
+TEST_F(RenderTest, PicturesDrawnSmallShowTheMeanOfWhatTheyCoverNotEveryFewTexels) {
+    // Columns of one texel, black and white: at a quarter of its size each pixel covers four.
+    SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(stripes->pixels) + y * stripes->pitch + x * 4;
+            p[0] = p[1] = p[2] = x % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    const std::string path = writablePath() + "stripes.png";
+    ASSERT_EQ(IMG_SavePNG(stripes, path.c_str()), 0);
+    SDL_FreeSurface(stripes);
+
+    Sprite* small = Sprite::create(path);
+    ASSERT_NE(small->getTexture(), nullptr);
+    small->setScale(0.25f);
+    small->setPosition(480, 270);
+    Sprite* whole = Sprite::create(path);
+    whole->setPosition(480, 100);
+    Scene* scene = Scene::create();
+    scene->addChild(small);
+    scene->addChild(whole);
+    show(scene);
+    const Frame f = draw();
+    for (int x = 474; x < 486; ++x)
+        EXPECT_TRUE(colorNear(pixelAtDesign(f, float(x), 270), Color4B(128, 128, 128, 255), 2)) << "x " << x;
+    int white = 0;
+    for (int x = 400; x < 560; ++x) white += pixelAtDesign(f, float(x) + 0.5f, 100).r == 255 ? 1 : 0;
+    EXPECT_EQ(white, 80) << "at its own size every texel still shows";
+}
+
 class TallFrameRenderTest : public HeadlessTest {
 protected:
     Size frameSize() const override { return Size(960, 720); }  // bars of 90 pixels

@@ -116,14 +116,21 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
     chooseGrid(corners, &segX, &segY);
     const int side = segX + 1;
     const int rows = segY + 1;
-    std::vector<Vertex> vertices(size_t(side) * rows);
-    std::vector<bool> usable(vertices.size());
-    std::vector<float> depth(vertices.size());
+    // Every label's glyph and every sprite comes here each frame: the grid's buffers are reused.
+    thread_local std::vector<Vertex> vertices;
+    thread_local std::vector<bool> usable;
+    thread_local std::vector<float> depth;
+    thread_local std::vector<int> indices;
+    vertices.resize(size_t(side) * rows);
+    usable.resize(vertices.size());
+    depth.resize(vertices.size());
     for (int j = 0; j < rows; ++j) {
         float fy = float(j) / segY;
         for (int i = 0; i < side; ++i) {
             float fx = float(i) / segX;
-            Vec4 c = clipOf(x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy);
+            // A single cell's points are the corners already projected.
+            const bool corner = segX == 1 && segY == 1;
+            Vec4 c = corner ? corners[j == 0 ? i : 3 - i] : clipOf(x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy);
             size_t k = size_t(j) * side + i;
             usable[k] = c.w > kMinW;
             depth[k] = c.w > kMinW ? c.z / c.w : 0;
@@ -139,8 +146,7 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
             v.a = color.a;
         }
     }
-    std::vector<int> indices;
-    indices.reserve(size_t(segX) * segY * 6);
+    indices.clear();
     for (int j = 0; j < segY; ++j) {
         for (int i = 0; i < segX; ++i) {
             int a = j * side + i, b = a + 1, c = a + side + 1, d = a + side;

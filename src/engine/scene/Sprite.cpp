@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -22,6 +23,10 @@ Sprite* Sprite::create(const std::string& file) {
         if (Texture* texture = renderer->getTexture(fullPath)) sprite->setTexture(texture);
     }
     return sprite;
+}
+
+void Sprite::prefetch(const std::string& file) {
+    prefetchPicture(FileUtils::getInstance()->fullPathForFilename(file));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& textureRectPixels) {

@@ -16,6 +16,8 @@ public:
     /// `file` is found through the search path (FileUtils); null never: a missing file gives a
     /// sprite without texture and zero size.
     static Sprite* create(const std::string& file);
+    /// Starts reading the picture `create(file)` will want, on another thread.
+    static void prefetch(const std::string& file);
     static Sprite* createWithTexture(Texture* texture, const Rect& textureRectPixels);
     ~Sprite() override;
 

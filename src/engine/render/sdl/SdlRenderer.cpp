@@ -14,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/PictureDecoder.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareBlitter.h"
 
@@ -71,9 +72,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (drawing == WindowDrawing::SOFTWARE) {
         // SDL would otherwise open an OpenGL context just to decide how to show window pixels.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Surface* pixels = SDL_GetWindowSurface(window);
-        SDL_Renderer* renderer = pixels ? SDL_CreateSoftwareRenderer(pixels) : nullptr;
-        if (renderer && SoftwareBlitter::canDrawInto(pixels))
+        // SDL's software renderer of a window follows the window's surface as it is remade at
+        // each change of size; clears and read-back go through it, triangles through our blitter.
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Surface* pixels = renderer ? SDL_GetWindowSurface(window) : nullptr;
+        if (pixels && SoftwareBlitter::canDrawInto(pixels))
             return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, true));
         if (renderer) SDL_DestroyRenderer(renderer);
         logLine("RENDER", std::string("window pixels cannot be drawn directly, trying SDL: ") +
@@ -144,51 +147,23 @@ void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (!raw) return nullptr;
-        // One pixel format for every picture (PNGs come paletted, grey, RGB or RGBA), so the
-        // blending path of each backend sees what it expects.
-        SDL_Surface* loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        if (!loaded) return nullptr;
-        bool opaque = true;
-        for (int y = 0; y < loaded->h && opaque; ++y) {
-            const auto* row = static_cast<const uint8_t*>(loaded->pixels) + y * loaded->pitch;
-            for (int x = 0; x < loaded->w; ++x)
-                if (row[x * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
-        if (!opaque) bleedIntoTransparent(loaded);
-        const int w = loaded->w, h = loaded->h;
+        DecodedPicture picture = PictureDecoder::shared().take(path);
+        if (!picture.ok) return nullptr;
+        const int w = picture.width, h = picture.height;
         if (blitsEverything()) {
             // Our blitter reads the texels itself; SDL keeps no copy of its own.
-            std::vector<uint8_t> texels(size_t(w) * h * 4);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(&texels[size_t(y) * w * 4], static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch,
-                            size_t(w) * 4);
-            SDL_FreeSurface(loaded);
             SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
-            result->setOpaque(opaque);
-            result->setPixels(std::move(texels));
+            result->setOpaque(picture.opaque);
+            result->setPixels(std::move(picture.rgba));
+            result->setMipmapped(true);
             return result;
         }
-        // The offscreen surface's own format lets SDL's blitter copy and stretch without
-        // converting every pixel.
-        if (surface_) {
-            SDL_Surface* native = SDL_ConvertSurfaceFormat(loaded, surface_->format->format, 0);
-            if (native) {
-                SDL_FreeSurface(loaded);
-                loaded = native;
-            }
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, loaded);
-        SDL_FreeSurface(loaded);
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) return nullptr;
+        SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), w * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SdlTexture* result = SdlTexture::create(this, texture, w, h);
-        result->setOpaque(opaque);
+        result->setOpaque(picture.opaque);
         return result;
     });
 }
@@ -225,6 +200,7 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
     textures_.clear();
+    PictureDecoder::shared().clear();
 }
 
 bool SdlRenderer::blitsEverything() const {
@@ -335,6 +311,18 @@ bool SdlRenderer::PixelBox::touchesAny(const std::vector<SDL_Rect>& parts) const
 
 namespace {
 
+/// How many texels (of a w x h texture) one pixel steps over, along x or y, whichever is more.
+float texelsPerPixel(const Vertex* const (&corners)[3], float w, float h) {
+    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (!(std::fabs(area) > 1e-6f)) return 1;
+    const float dudx = ((b.u - a.u) * (c.y - a.y) - (c.u - a.u) * (b.y - a.y)) / area * w;
+    const float dvdx = ((b.v - a.v) * (c.y - a.y) - (c.v - a.v) * (b.y - a.y)) / area * h;
+    const float dudy = ((c.u - a.u) * (b.x - a.x) - (b.u - a.u) * (c.x - a.x)) / area * w;
+    const float dvdy = ((c.v - a.v) * (b.x - a.x) - (b.v - a.v) * (c.x - a.x)) / area * h;
+    return std::sqrt(std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy));
+}
+
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     auto mid = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
     return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
@@ -433,7 +421,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
     }
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target)) {
-        const auto* sdlTex = static_cast<SdlTexture*>(texture);
+        auto* sdlTex = static_cast<SdlTexture*>(texture);
         if (!sdlTex || !sdlTex->getPixels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
@@ -443,9 +431,12 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                     SoftwareBlitter::fill(target, clip, x0, y0, x1, y1, tint);
                 });
             } else {
-                const float tw = float(sdlTex->getPixelsWide()), th = float(sdlTex->getPixelsHigh());
-                SoftwareBlitter::Source source{sdlTex->getPixels().data(), sdlTex->getPixelsWide(),
-                                               sdlTex->getPixelsHigh()};
+                const float span =
+                    std::max(std::fabs(uRight - uLeft) * float(sdlTex->getPixelsWide()) / (x1 - x0),
+                             std::fabs(vBottom - vTop) * float(sdlTex->getPixelsHigh()) / (y1 - y0));
+                SoftwareBlitter::Source source;
+                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                const float tw = float(source.width), th = float(source.height);
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
                     SoftwareBlitter::blit(target, clip, source, uLeft * tw, vTop * th, uRight * tw,
                                           vBottom * th, x0, y0, x1, y1, tint);
@@ -517,17 +508,19 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
         // A frame redrawn in a few small places skips most triangles at a glance.
         if (damaged_ && !PixelBox::around(vertices, vertexCount).touchesAny(damage_)) return;
+        auto* sdlTex = static_cast<SdlTexture*>(texture);
         SoftwareBlitter::Source source;
-        if (texture) {
-            const auto* t = static_cast<SdlTexture*>(texture);
-            source = SoftwareBlitter::Source{t->getPixels().data(), t->getPixelsWide(), t->getPixelsHigh()};
-        }
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
                 continue;
             const Vertex* corners[3] = {&vertices[i0], &vertices[i1], &vertices[i2]};
+            if (sdlTex) {
+                const float span = texelsPerPixel(corners, float(sdlTex->getPixelsWide()),
+                                                  float(sdlTex->getPixelsHigh()));
+                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+            }
             forEachArea(target, PixelBox::around(corners), [&](const SDL_Rect& clip) {
                 SoftwareBlitter::triangle(target, clip, source, vertices[i0], vertices[i1], vertices[i2]);
             });

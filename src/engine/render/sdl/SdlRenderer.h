@@ -40,6 +40,8 @@ public:
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
                                                         WindowDrawing drawing);
     ~SdlRenderer() override;
+    /// SDL_image and SDL_ttf set up once for the process; false when they cannot be.
+    static bool initLibraries();
 
     Texture* getTexture(const std::string& fullPath) override;
     Texture* createTexture(const uint8_t* rgba, int width, int height) override;
@@ -84,7 +86,6 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool windowSurface = false);
-    static bool initLibraries();
     /// Largest extent of a textured triangle handed to the software rasteriser, on screen (pixels)
     /// and in the texture (texels); its fixed-point maths fails on triangles far above these.
     static constexpr float kSoftwareTriangleSpan = 256;
