@@ -79,6 +79,29 @@ TEST(ContentCheckerConditions, Grammar) {
     for (const Case& c : cases) EXPECT_EQ(ContentChecker::isValidCondition(c.cond), c.valid) << c.cond;
 }
 
+TEST(ContentCheckerConditions, HoldAsTheGameTestsThem) {
+    const DataMap values = {{"basic", DataMap{{"case", 0}, {"area", 2}}}, {"event", DataMap{{"seen", 1}}}};
+    struct Case {
+        DataList conds;
+        bool holds;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"basic_case:0"}, true},
+        {{"basic_area:2", "event_seen:1"}, true},
+        {{"event_unseen:0"}, true},  // absent reads 0
+        {{"event_seen: 1"}, true},
+        {{"basic_case:1"}, false},
+        {{"basic_area:2", "event_seen:0"}, false},
+        {{"stuff_coin:1"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (const DataValue& cond : c.conds) text += cond.asString() + " ";
+        EXPECT_EQ(ContentChecker::holds(DataValue(c.conds), values), c.holds) << text;
+    }
+}
+
 TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
     const std::string en = "script/dialogue/scriptContent_en.xml";
     const std::string zh = "script/dialogue/scriptContent_zh.xml";
@@ -271,6 +294,24 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         {"entry situation that is not a dictionary",
          [&] { edit("script/event_list.xml", [](DataValue& v) { v.asList()[0] = "case_0_1"; }); },
          "script/event_list.xml", "[0]", "must be a dictionary"},
+        {"entry whose script speaks from an empty partner seat",
+         [&] {
+             edit("script/event_list.xml", [](DataValue& v) {
+                 v.asList().push_back(
+                     DataMap{{"conds", DataList{"event_later:1"}}, {"tag", "talk_a"}, {"pos", 0.5}});
+             });
+         },
+         "script/event_list.xml", "[1].tag", "partner seat"},
+        {"opening that speaks from the partner seat with no partner placed",
+         [&] {
+             scriptsBoth([](DataMap& m) {
+                 DataList& steps = m["case_0_1"].asList();
+                 steps.insert(steps.begin(), {"g:speak", "Welcome."});
+             });
+             edit("script/event_list.xml",
+                  [](DataValue& v) { v.asList()[0].asMap()["conds"] = DataList{"basic_case:1"}; });
+         },
+         "script/event_list.xml", "case_0_1", "partner seat"},
         {"passer-by talking from a list nobody wrote",
          [&] {
              edit("db_resource/random_chara_list.xml",

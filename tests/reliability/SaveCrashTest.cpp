@@ -2,7 +2,8 @@
 // the parent kills it with SIGKILL at random moments, and every file must then read as the
 // version it had before or the one being written. The next start sweeps the temporaries left.
 //
-// DUSKFALL_CRASH_KILLS sets the number of kills (default 1000).
+// DUSKFALL_CRASH_KILLS sets the number of kills (default 1000); DUSKFALL_CRASH_SECONDS, when set,
+// ends a long run early once that time is spent (scripts/check runs within a given time).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -21,10 +22,10 @@ using engine::DataMap;
 
 namespace {
 
-int killCount() {
-    const char* text = std::getenv("DUSKFALL_CRASH_KILLS");
+int positiveSetting(const char* name, int fallback) {
+    const char* text = std::getenv(name);
     int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 1000;
+    return n > 0 ? n : fallback;
 }
 
 // A killed process leaves the page cache behind intact, so a folder in memory shows exactly what
@@ -66,9 +67,11 @@ TEST_F(SaveCrashTest, KillingTheGameWhileItSavesLeavesEveryFileOldOrNew) {
     const auto window = std::chrono::duration_cast<std::chrono::microseconds>(pass * 2.2).count() + 1;
 
     std::mt19937 random(20261222);
-    const int kills = killCount();
-    int oldCount = 0, newCount = 0, corrupt = 0, temporaries = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    const int kills = positiveSetting("DUSKFALL_CRASH_KILLS", 1000);
+    const auto stop = std::chrono::steady_clock::now() +
+                      std::chrono::seconds(positiveSetting("DUSKFALL_CRASH_SECONDS", 1 << 30));
+    int oldCount = 0, newCount = 0, corrupt = 0, temporaries = 0, done = 0;
+    for (int kill = 0; kill < kills && std::chrono::steady_clock::now() < stop; ++kill) {
         const int next = kill + 2;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -91,6 +94,7 @@ TEST_F(SaveCrashTest, KillingTheGameWhileItSavesLeavesEveryFileOldOrNew) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        done = kill + 1;
 
         for (size_t f = 0; f < files; ++f) {
             DataMap read;
@@ -112,7 +116,7 @@ TEST_F(SaveCrashTest, KillingTheGameWhileItSavesLeavesEveryFileOldOrNew) {
     std::printf(
         "save crash test: %d kills, %d file checks: old %d, new %d, corrupt %d; "
         "temporary files left by the kills %d\n",
-        kills, oldCount + newCount + corrupt, oldCount, newCount, corrupt, temporaries);
+        done, oldCount + newCount + corrupt, oldCount, newCount, corrupt, temporaries);
     EXPECT_EQ(corrupt, 0);
     EXPECT_GT(newCount, 0) << "no kill came after a finished save: the test proves nothing";
     EXPECT_GT(oldCount, 0) << "no kill came before a save finished: the test proves nothing";

@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # Where the title menu's "start" button and the first save slot sit (design points, origin
 # bottom left), as the title menu lays them out at the default size.
@@ -39,14 +40,14 @@ REPLAY = f"""60 tap {START[0]} {START[1]}
 
 # Damages that leave sound content, as the data-files guide allows: (file, damage, key, reason),
 # where "*" stands for any text. The checker still runs on them and must find nothing, so a wrong
-# entry here shows up.
+# entry here shows up. Whether the story can still be won without what was taken away is not the
+# checker's question but the story walkthrough's (tools/story).
 VALID = [
     ("globalValue.xml", "key removed", "*", 'every global value may be missing: "lan" and "lau" read 0, "msc" 1'),
     ("scene/*/_basic.xml", "key removed", "content", "a scene without scenery: missing reads as empty"),
-    ("scene/*/_basic.xml", "key removed", "channel", "a scene without doors: its ends and the map lead out"),
+    ("scene/*/_basic.xml", "key removed", "channel", "a scene without doors: missing reads as empty; the map leads out"),
     ("scene/*/_basic.xml", "key removed", "channel[0].conds", "a door without conditions is always open"),
-    ("scene/*/_check.xml", "element removed", "[0]", "one check area fewer; the others still resolve"),
-    ("script/event_list.xml", "element removed", "[0]", "one entry situation fewer; the others still resolve"),
+    ("scene/*/_check.xml", "element removed", "[0]", "one check area fewer; every reference still resolves"),
     ("script/tips/tip*.xml", "element removed", "[0]", "one tip fewer; the list still ends with its fallback"),
     ("script/dialogue/reactList.xml", "key removed", "*.*",
      "one answer to evidence fewer: the character gives its no_interest answer instead"),
@@ -206,6 +207,8 @@ def play(args, assets, save, replay):
 
 
 def run(job, args, shipped):
+    if args.deadline and time.monotonic() > args.deadline:
+        return None  # out of time: not tried
     work = tempfile.mkdtemp(prefix="duskfall-broken-")
     try:
         assets = os.path.join(work, "assets")
@@ -263,16 +266,26 @@ def main():
     parser.add_argument("--check-only", action="store_true", help="run only the checker, not the game")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--timeout", type=int, default=120)
+    parser.add_argument("--seconds", type=int, default=0,
+                        help="start no damage after this many seconds (every file's first damages go first)")
     args = parser.parse_args()
+    args.deadline = time.monotonic() + args.seconds if args.seconds else 0
     shipped = os.path.abspath(args.assets)
     jobs = plan(shipped, args.quick)
     if args.limit and len(jobs) > args.limit:
         step = len(jobs) / args.limit
         jobs = [jobs[int(i * step)] for i in range(args.limit)]
-    crashes = entered = 0
+    rank = {}
+    for job in jobs:
+        job["rank"] = rank[job["file"]] = rank.get(job["file"], -1) + 1
+    jobs.sort(key=lambda j: j["rank"])
+    crashes = entered = untried = 0
     damages = {}  # (file, damage, key) -> the checker's verdict, the same in every location
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for job, result in zip(jobs, pool.map(lambda j: run(j, args, shipped), jobs)):
+            if result is None:
+                untried += 1
+                continue
             what = f"{job['file']} {job['label']} {job['key']}".strip()
             if result["crash"]:
                 crashes += 1
@@ -296,8 +309,10 @@ def main():
         print(f"REPORTED though still valid: {line}")
     for reason, count in valid.items():
         print(f"  still valid as damaged ({count}): {reason}")
-    files = len({j["file"] for j in jobs})
-    print(f"broken content: {len(damages)} damages over {files} files and folders, {len(jobs)} runs; "
+    if untried:
+        print(f"  out of time after {args.seconds}s: {untried} of {len(jobs)} runs not tried")
+    files = len({job["file"] for job, _ in damages.values()})
+    print(f"broken content: {len(damages)} damages over {files} files and folders, {len(jobs) - untried} runs; "
           f"crashes or hangs {crashes}; reached the location {entered if not args.check_only else 'not run'}; "
           f"named by the checker {named}; still valid as damaged {sum(valid.values())}; missed {len(missed)}; "
           f"wrongly reported {len(wrong)}")

@@ -2,8 +2,10 @@
 """Soak: a seeded monkey plays the game headless, tapping, dragging and pressing keys at random
 across the title menu, the story scenes, their panels and the map, for a number of frames in
 all (default 200,000), split over parallel streams of their own seeds. When the monkey quits the
-game, the stream starts it again on the same saves. Run it on a sanitizer build to hear about
-memory errors, undefined behaviour and leaks. At the end every save file must still parse.
+game, the stream starts it again on the same saves. The six slots of each stream start in
+different locations of the town (in the first case), so that the monkey's loads reach them all.
+Run it on a sanitizer build to hear about memory errors, undefined behaviour and leaks. At the
+end every save file must still parse.
 
   soak.py --game build-asan/duskfall [--frames 200000] [--streams 4] [--seed 1]
 
@@ -20,6 +22,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import time
 
 KEYS = ["left", "right", "up", "down", "space", "return", "escape", "a", "d"]
 WIDTH, HEIGHT = 960, 540
@@ -69,13 +72,34 @@ def monkey(rng, frames, work, session):
     return "\n".join(sorted(lines, key=frame_of)) + "\n"
 
 
+def seed_slots(save, index, assets):
+    """Writes the six slots, each standing in another location, from stream `index` on."""
+    with open(os.path.join(assets, "scene/path.xml"), "rb") as f:
+        table = plistlib.load(f)
+    places = [(area, path) for area, scenes in sorted(table.items()) if area != "main_street"
+              for key, path in sorted(scenes.items()) if key != "code"]
+    with open(os.path.join(assets, "independentValue.xml"), "rb") as f:
+        new_game = plistlib.load(f)
+    os.makedirs(save, exist_ok=True)
+    for slot in range(1, 7):
+        area, path = places[(index * 6 + slot - 1) % len(places)]
+        scene = os.path.basename(path.rstrip("/"))
+        values = dict(new_game, basic=dict(new_game["basic"], case=1, scene=area, path=path,
+                                           area=table[area].get("code", {}).get(scene, 0)))
+        with open(os.path.join(save, f"independent_value_{slot}.xml"), "wb") as f:
+            plistlib.dump(values, f)
+
+
 def stream(index, args):
     rng = random.Random(args.seed * 7919 + index)
     work = tempfile.mkdtemp(prefix=f"duskfall-soak-{index}-")
     save = os.path.join(work, "save")
+    seed_slots(save, index, args.assets)
     goal = args.frames // args.streams
     done, sessions, problems, scenes = 0, 0, [], set()
     while done < goal:
+        if args.deadline and time.monotonic() > args.deadline:
+            break  # out of time: the figures say how far it got
         frames = min(args.session_frames, goal - done)
         replay = os.path.join(work, f"replay-{sessions}.txt")
         with open(replay, "w") as f:
@@ -123,12 +147,16 @@ def stream(index, args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
+    parser.add_argument("--assets", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets"),
+                        help="where the slots' locations are read from")
     parser.add_argument("--frames", type=int, default=200000)
     parser.add_argument("--streams", type=int, default=4)
-    parser.add_argument("--session-frames", type=int, default=20000)
+    parser.add_argument("--session-frames", type=int, default=5000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--timeout", type=int, default=1800)
+    parser.add_argument("--seconds", type=int, default=0, help="start no session after this many seconds")
     args = parser.parse_args()
+    args.deadline = time.monotonic() + args.seconds if args.seconds else 0
     with concurrent.futures.ThreadPoolExecutor(args.streams) as pool:
         results = list(pool.map(lambda i: stream(i, args), range(args.streams)))
     frames = sum(r[0] for r in results)
@@ -137,6 +165,8 @@ def main():
     scenes = set().union(*(r[3] for r in results))
     for p in problems:
         print("PROBLEM:", p)
+    if frames < args.frames // args.streams * args.streams:
+        print(f"  out of time after {args.seconds}s: {frames} of {args.frames} frames run")
     print(f"soak: {frames} frames in {sessions} sessions over {args.streams} streams (seed {args.seed}); "
           f"{len(problems)} problems; {len(scenes)} scenes and panels seen: {', '.join(sorted(scenes))}")
     return 1 if problems else 0

@@ -303,6 +303,7 @@ void ContentChecker::loadAll() {
     reactions_ = mapOf(loadRoot("script/dialogue/reactList.xml", true));
     randomLists_ = mapOf(loadRoot("script/dialogue/randomList.xml", true));
     stuffOrder_ = listOf(loadRoot("script/details/stuff_order.xml", false));
+    newGame_ = mapOf(loadRoot("independentValue.xml", true));
     for (const auto& area : paths_) {
         if (area.first == "main_street" && !has(mapOf(area.second), "code")) continue;
         for (const auto& scene : mapOf(area.second))
@@ -455,8 +456,44 @@ void ContentChecker::checkEntries() {
         if (has(e, "f") && !kFollowers.count(e.at("f").asString()))
             report(file, dot(key, "f"), "'" + e.at("f").asString() + "' cannot follow the hero");
         if (!has(e, "pos")) report(file, dot(key, "pos"), "missing");
+        // Only the entry's "g" fills the partner seat when its script starts.
+        if (!has(e, "g") && usesPartnerSeat(lookup(e, "tag").asString()))
+            report(file, dot(key, "tag"),
+                   "its script speaks from the partner seat \"g:\" but the entry places no \"g\"");
     }
     needScript("case_0_1", file, "case_0_1");
+    // A new game plays the opening over the entry that holds for the new game's values, which
+    // alone can give the opening its partner.
+    if (usesPartnerSeat("case_0_1")) {
+        const auto opening = std::find_if(entries.begin(), entries.end(), [&](const DataValue& e) {
+            return isMap(e) && holds(lookup(e.asMap(), "conds"), newGame_);
+        });
+        if (opening == entries.end() || !has(opening->asMap(), "g"))
+            report(file, "case_0_1",
+                   "the opening speaks from the partner seat \"g:\" but no entry that holds in a new game "
+                   "places a "
+                   "\"g\"");
+    }
+}
+
+bool ContentChecker::usesPartnerSeat(const std::string& script) const {
+    for (const DataMap& lang : scripts_)
+        for (const DataValue& step : listOf(lookup(lang, script)))
+            if (step.asString().compare(0, 2, "g:") == 0) return true;
+    return false;
+}
+
+bool ContentChecker::holds(const DataValue& conds, const DataMap& values) {
+    for (const DataValue& c : listOf(conds)) {
+        const std::string cond = c.asString();
+        const size_t u = cond.find('_');
+        const size_t colon = cond.find(':');
+        if (u == std::string::npos || colon == std::string::npos || u > colon) return false;
+        const DataMap& section = mapOf(lookup(values, cond.substr(0, 5)));
+        if (lookup(section, cond.substr(u + 1, colon - u - 1)).asInt() != std::atoi(cond.c_str() + colon + 1))
+            return false;
+    }
+    return true;
 }
 
 void ContentChecker::checkCharacters() {
@@ -723,7 +760,7 @@ void ContentChecker::checkQuestions() {
 
 void ContentChecker::checkDefaults() {
     const std::string file = "independentValue.xml";
-    const DataMap values = mapOf(loadRoot(file, true));
+    const DataMap& values = newGame_;
     for (const char* section : {"basic", "event", "stuff"})
         if (!isMap(lookup(values, section))) report(file, section, "section missing");
     // Story flags and evidence counts are whole numbers that conditions compare.

@@ -1,7 +1,9 @@
 // The content checker behind duskfall-check: loads every data file of an assets folder and lists
 // each broken reference with the file and the key where it sits: script keys that a language
 // lacks, unknown events, malformed conditions, missing pictures, skeletons, atlases and music,
-// destinations outside scene/path.xml, keys present in one language only, too few passers-by.
+// destinations outside scene/path.xml, keys present in one language only, too few passers-by,
+// and every file that is empty, unreadable, or holds a required key missing or of the wrong type
+// (settings, the new game's values, scene codes, scene entries, interface texts).
 #pragma once
 
 #include <initializer_list>
@@ -28,6 +30,9 @@ public:
     /// A condition string the game can read: five-letter section "basic", "event" or "stuff",
     /// "_", a key, ":", a whole number.
     static bool isValidCondition(const std::string& cond);
+    /// Whether a condition list holds for `values` (sections of keys to numbers), as the game
+    /// tests it: absent values read 0, an empty list holds.
+    static bool holds(const engine::DataValue& conds, const engine::DataMap& values);
 
 private:
     using DataValue = engine::DataValue;
@@ -62,6 +67,7 @@ private:
     void loadAll();
     void checkLanguages();
     void checkScripts();
+    bool usesPartnerSeat(const std::string& script) const;
     void checkStep(const std::string& script, size_t index, const std::string& step);
     void checkEntries();
     void checkCharacters();
@@ -89,6 +95,7 @@ private:
     DataMap characters_;
     DataMap reactions_;
     DataMap randomLists_;
+    DataMap newGame_;  // independentValue.xml
     DataList stuffOrder_;
     std::set<std::string> sceneKeys_;    // every scene key of every area
     std::set<std::string> codedScenes_;  // the scene keys that some area gives a code
