@@ -48,7 +48,8 @@ SDL_Rect clipTo(const SDL_Surface* target, const SDL_Rect& clip) {
 bool SoftwareBlitter::canDrawInto(const SDL_Surface* target) {
     // XRGB (a window's pixels) has the same layout; the unused byte takes the frame's opaque alpha.
     return target && !SDL_MUSTLOCK(target) &&
-           (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
+           (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+            target->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
 void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0,
