@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up beside a peer engine, in one run on this machine: duskfall's title menu and the main
 menu of Debian's renpy 8.0.3 with its packaged demo (renpy-thequestion), both in a window under a
-private Xvfb with Mesa's software rendering. Prints the median time from launch to the first drawn
+private Xvfb (the peer draws with Mesa's software OpenGL there, duskfall with its own renderer). Prints the median time from launch to the first drawn
 menu and the resident memory at that menu, for each, and their ratios.
 
 The peer runs from a patched copy in a temporary folder (the installed files are never changed):
