@@ -67,7 +67,8 @@ void storeLanguage(int language) {
 void noteLoopEnd() {
     const char* path = std::getenv("DUSKFALL_NOTE_LOOP_END");
     if (!path || !*path) return;
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (FILE* f = std::fopen(path, "w")) {
         std::fprintf(f, "%.6f\n", now);
         std::fclose(f);

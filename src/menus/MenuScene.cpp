@@ -59,7 +59,8 @@ std::string slotPath(int slot) {
 MenuScene* MenuScene::shown_ = nullptr;
 
 void MenuScene::prefetchPictures() {
-    for (const char* file : {kBackground, kLargeButton[0], kLargeButton[1], kButton[0], kButton[1], kReturnButton})
+    for (const char* file :
+         {kBackground, kLargeButton[0], kLargeButton[1], kButton[0], kButton[1], kReturnButton})
         Sprite::prefetch(file);
 }
 

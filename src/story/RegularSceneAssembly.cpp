@@ -46,7 +46,8 @@ bool RegularScene::sceneBackground() {
     // The floor and scenery pictures are read on other threads while the rest is set up.
     engine::Sprite::prefetch(engine::lookup(regular, "ground").asString() + ".png");
     for (const engine::DataValue& value : content)
-        if (optionalConds(value.asMap())) engine::Sprite::prefetch(engine::lookup(value.asMap(), "path").asString() + ".png");
+        if (optionalConds(value.asMap()))
+            engine::Sprite::prefetch(engine::lookup(value.asMap(), "path").asString() + ".png");
     const float length = engine::lookup(regular, "length").asFloat();
     sceneLength = length > 1 ? W * length : W;
 

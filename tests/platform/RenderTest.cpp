@@ -187,9 +187,21 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAWholeFrame) {
         void (*change)(Sprite* near, Sprite* far);
     } steps[] = {
         {"one moves", [](Sprite* n, Sprite*) { n->setPosition(207, 203); }},
-        {"both move, apart", [](Sprite* n, Sprite* f) { n->setPosition(215, 190); f->setPosition(740, 385); }},
-        {"one turns and fades", [](Sprite* n, Sprite*) { n->setRotation(25); n->setOpacity(90); }},
-        {"they cross", [](Sprite* n, Sprite* f) { n->setPosition(500, 300); f->setPosition(520, 310); }},
+        {"both move, apart",
+         [](Sprite* n, Sprite* f) {
+             n->setPosition(215, 190);
+             f->setPosition(740, 385);
+         }},
+        {"one turns and fades",
+         [](Sprite* n, Sprite*) {
+             n->setRotation(25);
+             n->setOpacity(90);
+         }},
+        {"they cross",
+         [](Sprite* n, Sprite* f) {
+             n->setPosition(500, 300);
+             f->setPosition(520, 310);
+         }},
         {"one leaves the frame in part", [](Sprite*, Sprite* f) { f->setPosition(950, 530); }},
     };
     for (const auto& step : steps) {

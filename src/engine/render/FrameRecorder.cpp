@@ -131,7 +131,8 @@ bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
         // rounding and filtering at the edges.
         const Rect box = unite(boxOf(va, a.vertexCount), boxOf(vb, b.vertexCount));
         const float x0 = std::floor(box.getMinX()) - 1, y0 = std::floor(box.getMinY()) - 1;
-        addDisjoint(parts, Rect(x0, y0, std::ceil(box.getMaxX()) + 1 - x0, std::ceil(box.getMaxY()) + 1 - y0));
+        addDisjoint(parts,
+                    Rect(x0, y0, std::ceil(box.getMaxX()) + 1 - x0, std::ceil(box.getMaxY()) + 1 - y0));
     }
     if (parts->size() > kMostParts) {
         Rect all = parts->front();

@@ -31,10 +31,11 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     const int w = rgba->w, h = rgba->h;
     picture.rgba.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&picture.rgba[size_t(y) * w * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    size_t(w) * 4);
+        std::memcpy(&picture.rgba[size_t(y) * w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(w) * 4);
     SDL_FreeSurface(rgba);
-    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4) picture.opaque = picture.rgba[i] == 255;
+    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
+        picture.opaque = picture.rgba[i] == 255;
     if (!picture.opaque) {
         SDL_Surface* view =
             SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
@@ -54,7 +55,13 @@ void PictureDecoder::prefetch(const std::string& fullPath) {
     SdlRenderer::initLibraries();  // the image library's set-up is not for worker threads to race on
     std::lock_guard<std::mutex> lock(mutex_);
     if (pending_.count(fullPath) || pending_.size() >= kMostPending) return;
-    pending_.emplace(fullPath, std::async(std::launch::async, &PictureDecoder::decode, fullPath));
+    pending_.emplace(fullPath, std::async(std::launch::async, [fullPath] {
+                         DecodedPicture picture = decode(fullPath);
+                         // SDL keeps an error message per thread; this thread is not SDL's own, so
+                         // it frees it here before it ends.
+                         SDL_TLSCleanup();
+                         return picture;
+                     }));
 }
 
 DecodedPicture PictureDecoder::take(const std::string& fullPath) {

@@ -13,8 +13,8 @@
 #endif
 
 #include "engine/base/Log.h"
-#include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/PictureDecoder.h"
+#include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareBlitter.h"
 
@@ -67,7 +67,8 @@ SdlRenderer::WindowDrawing SdlRenderer::chooseWindowDrawing() {
 #endif
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync, WindowDrawing drawing) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
+                                                          WindowDrawing drawing) {
     if (!initLibraries() || !window) return nullptr;
     if (drawing == WindowDrawing::SOFTWARE) {
         // SDL would otherwise open an OpenGL context just to decide how to show window pixels.
@@ -158,7 +159,8 @@ Texture* SdlRenderer::getTexture(const std::string& fullPath) {
             result->setMipmapped(true);
             return result;
         }
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) return nullptr;
         SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), w * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -300,7 +302,8 @@ SdlRenderer::PixelBox SdlRenderer::PixelBox::around(const Vertex* const (&corner
 
 bool SdlRenderer::PixelBox::touches(const SDL_Rect& r) const {
     // A pixel of slack each way: the box is of vertices, the rectangle of whole pixels.
-    return x1 + 1 >= float(r.x) && x0 - 1 <= float(r.x + r.w) && y1 + 1 >= float(r.y) && y0 - 1 <= float(r.y + r.h);
+    return x1 + 1 >= float(r.x) && x0 - 1 <= float(r.x + r.w) && y1 + 1 >= float(r.y) &&
+           y0 - 1 <= float(r.y + r.h);
 }
 
 bool SdlRenderer::PixelBox::touchesAny(const std::vector<SDL_Rect>& parts) const {
@@ -517,8 +520,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                 continue;
             const Vertex* corners[3] = {&vertices[i0], &vertices[i1], &vertices[i2]};
             if (sdlTex) {
-                const float span = texelsPerPixel(corners, float(sdlTex->getPixelsWide()),
-                                                  float(sdlTex->getPixelsHigh()));
+                const float span =
+                    texelsPerPixel(corners, float(sdlTex->getPixelsWide()), float(sdlTex->getPixelsHigh()));
                 source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
             }
             forEachArea(target, PixelBox::around(corners), [&](const SDL_Rect& clip) {

@@ -48,7 +48,8 @@ SDL_Rect clipTo(const SDL_Surface* target, const SDL_Rect& clip) {
 bool SoftwareBlitter::canDrawInto(const SDL_Surface* target) {
     // XRGB (a window's pixels) has the same layout; the unused byte takes the frame's opaque alpha.
     return target && !SDL_MUSTLOCK(target) &&
-           (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
+           (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+            target->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
 void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Source& source, float u0,
@@ -121,11 +122,15 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
     span(minX, maxX + 1, box.x, box.x + box.w, &px0, &px1);
     span(minY, maxY + 1, box.y, box.y + box.h, &py0, &py1);
     if (px0 >= px1 || py0 >= py1) return;
+    // Everything is worked out from the triangle's own corner pixel, not from where the clip
+    // starts: a pixel gets the same values whichever part of the frame is being drawn (a frame
+    // redrawn in parts, or in bands on several threads, matches one drawn whole).
+    const int ox = int(std::floor(minX)), oy = int(std::floor(minY));
 
     // Edge i is opposite vertex i: e_i(p) = (v[k] - v[j]) x (p - v[j]), positive inside.
     struct Edge {
         float dx, dy;  // change per pixel step in x and in y
-        float origin;  // value at the centre of pixel (px0, py0)
+        float origin;  // value at the centre of pixel (ox, oy)
         bool topLeft;
     } edges[3];
     for (int i = 0; i < 3; ++i) {
@@ -134,13 +139,13 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         float ex = q.x - p.x, ey = q.y - p.y;
         edges[i].dx = -ey;
         edges[i].dy = ex;
-        edges[i].origin = ex * (float(py0) + 0.5f - p.y) - ey * (float(px0) + 0.5f - p.x);
+        edges[i].origin = ex * (float(oy) + 0.5f - p.y) - ey * (float(ox) + 0.5f - p.x);
         // With y down and this winding, a top edge runs right-to-left... take the usual rule:
         // an edge is "top" when horizontal with the inside below it, "left" when it goes up.
         edges[i].topLeft = (ey == 0 && ex < 0) || ey < 0;
     }
     // Everything drawn is affine across the triangle: value = at00 + perX * fx + perY * fy, with
-    // (fx, fy) counted from the centre of pixel (px0, py0).
+    // (fx, fy) counted from the centre of pixel (ox, oy).
     const float inv = 1.0f / area;
     struct Gradient {
         float at00, perX, perY;
@@ -178,11 +183,11 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
     };
     const int lastTexelX = source.width - 1, lastTexelY = source.height - 1;
     for (int y = py0; y < py1; ++y) {
-        const float fy = float(y - py0);
+        const float fy = float(y - oy);
         // The run of this row inside all three edges: from the edge equations, widened by a pixel
         // each way, then trimmed by the exact test. A triangle's row is one run, so the pixels
         // between its ends need no test.
-        float lo = 0, hi = float(px1 - px0);
+        float lo = float(px0 - ox), hi = float(px1 - ox);
         bool empty = false;
         for (const Edge& e : edges) {
             const float rowValue = e.origin + e.dy * fy;
@@ -201,10 +206,10 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         if (start >= end) continue;
 
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
-                    px0 + start;
-        float u = gu.at00 + gu.perX * float(start) + gu.perY * fy;
-        float t = gv.at00 + gv.perX * float(start) + gv.perY * fy;
-        for (int x = start; x < end; ++x, ++out, u += gu.perX, t += gv.perX) {
+                    ox + start;
+        const float uRow = gu.at00 + gu.perY * fy, vRow = gv.at00 + gv.perY * fy;
+        for (int x = start; x < end; ++x, ++out) {
+            const float u = uRow + gu.perX * float(x), t = vRow + gv.perX * float(x);
             uint32_t r = v[0]->r, g = v[0]->g, bl = v[0]->b, al = v[0]->a;
             if (!flat) {
                 const float fx = float(x);
