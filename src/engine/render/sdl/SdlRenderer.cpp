@@ -498,11 +498,6 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         trianglesDrawn_ += 2;
         return;
     }
-    scratch_.resize(size_t(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        scratch_[size_t(i)] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
-    }
     const int count = indices ? indexCount : vertexCount;
     trianglesDrawn_ += count / 3;
     SDL_Surface* target = pixelTarget();
@@ -531,6 +526,11 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         return;
     }
     if (texture && !sdlTexture) return;  // only our blitter holds its texels
+    scratch_.resize(size_t(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        scratch_[size_t(i)] = SDL_Vertex{{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+    }
     if (software_ && sdlTexture) {
         // SDL's software rasteriser loses texture coordinates on triangles that are large on
         // screen and in the texture (the picture wraps and shears), so big textured triangles
