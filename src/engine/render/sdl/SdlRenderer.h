@@ -1,16 +1,14 @@
 // The SDL_Renderer backend: textures through the texture cache, fonts through the font cache, and
-// screen-space triangles through SDL_RenderGeometry. Two targets share it: a window (frames are
-// drawn into an offscreen texture and copied to the window on present, so the last frame can
-// always be read back) and a software surface for headless runs, whose screenshots are the real
-// pixels the renderer drew. On that surface the triangles and rectangles are filled by our own
-// SoftwareBlitter (SDL 2.26's software rasteriser warps and can crash on large textured triangles,
-// and takes a slow path for tinted, scaled blits); clears and read-back stay with SDL.
-//
-// A window on a machine without a GPU is drawn the same way, straight into the window's own
-// pixels: no OpenGL emulated on the CPU is loaded (that alone costs a third of a second and tens
-// of megabytes), and a frame that changed in one place redraws and sends only that place. A
-// window whose GPU renderer cannot be made falls back to SDL's rasteriser, with big triangles cut
-// into pieces it draws right.
+// screen-space triangles. Three targets share it: a window drawn by the GPU (frames go into an
+// offscreen texture copied to the window on present, so the last frame can always be read back),
+// a software surface for headless runs, and, on a machine without a GPU, the window's own pixels
+// (no OpenGL emulated on the CPU is loaded: that alone cost a third of a second and tens of
+// megabytes). On both surfaces our own SoftwareBlitter fills triangles and rectangles (SDL 2.26's
+// software rasteriser warps and can crash on large textured triangles, and takes a slow path for
+// tinted, scaled blits); clears and read-back stay with SDL. Surfaces keep their last frame, so a
+// frame that changed in a few places redraws, and shows anew, only those. A window whose GPU
+// renderer cannot be made falls back to SDL's rasteriser, with big triangles cut into pieces it
+// draws right.
 #pragma once
 
 #include <SDL.h>
