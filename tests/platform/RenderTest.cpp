@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawContext.h"
@@ -179,33 +180,44 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAWholeFrame) {
     far->setScale(12);
     far->setPosition(760, 380);
     for (Node* n : std::vector<Node*>{wall, near, far}) scene->addChild(n);
+    // More places than the redraw keeps apart: they are drawn as one rectangle around them all.
+    std::vector<Sprite*> crowd;
+    for (int i = 0; i < 12; ++i) {
+        crowd.push_back(Sprite::createWithTexture(white, Rect(0, 0, 8, 8)));
+        crowd.back()->setPosition(40.0f + 75 * i, 480.0f - 30 * (i % 3));
+        scene->addChild(crowd.back());
+    }
     show(scene);
     runFrames(1);
 
     const struct {
         const char* what;
-        void (*change)(Sprite* near, Sprite* far);
+        std::function<void()> change;
     } steps[] = {
-        {"one moves", [](Sprite* n, Sprite*) { n->setPosition(207, 203); }},
+        {"one moves", [&] { near->setPosition(207, 203); }},
         {"both move, apart",
-         [](Sprite* n, Sprite* f) {
-             n->setPosition(215, 190);
-             f->setPosition(740, 385);
+         [&] {
+             near->setPosition(215, 190);
+             far->setPosition(740, 385);
          }},
         {"one turns and fades",
-         [](Sprite* n, Sprite*) {
-             n->setRotation(25);
-             n->setOpacity(90);
+         [&] {
+             near->setRotation(25);
+             near->setOpacity(90);
          }},
         {"they cross",
-         [](Sprite* n, Sprite* f) {
-             n->setPosition(500, 300);
-             f->setPosition(520, 310);
+         [&] {
+             near->setPosition(500, 300);
+             far->setPosition(520, 310);
          }},
-        {"one leaves the frame in part", [](Sprite*, Sprite* f) { f->setPosition(950, 530); }},
+        {"one leaves the frame in part", [&] { far->setPosition(950, 530); }},
+        {"twelve apart move at once",
+         [&] {
+             for (Sprite* c : crowd) c->setPosition(c->getPosition() + Vec2(3, -2));
+         }},
     };
     for (const auto& step : steps) {
-        step.change(near, far);
+        step.change();
         runFrames(1);
         EXPECT_TRUE(renderer()->redrewOnlyParts()) << step.what;
         const Frame partial = lastFrame();
