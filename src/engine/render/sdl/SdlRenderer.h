@@ -69,9 +69,6 @@ public:
     /// A transparent RGBA texture to fill with SDL_UpdateTexture (glyph pages); autoreleased.
     SdlTexture* createBlankTexture(int width, int height);
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
-    bool isOffscreen() const { return surface_ != nullptr; }
-    /// SDL's software rasteriser draws (offscreen, or a window without a GPU).
-    bool isSoftware() const { return software_; }
     /// Our own blitter fills the window's pixels (a window without a GPU).
     bool drawsWindowSurface() const { return windowSurface_; }
     /// The last frame redrew only the places that changed.
