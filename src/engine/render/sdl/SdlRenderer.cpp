@@ -439,6 +439,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                              std::fabs(vBottom - vTop) * float(sdlTex->getPixelsHigh()) / (y1 - y0));
                 SoftwareBlitter::Source source;
                 source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                source.opaque = sdlTex->isOpaque();
                 const float tw = float(source.width), th = float(source.height);
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
                     SoftwareBlitter::blit(target, clip, source, uLeft * tw, vTop * th, uRight * tw,

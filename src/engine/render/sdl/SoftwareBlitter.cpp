@@ -72,11 +72,20 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
         columns[size_t(x - px0)] = std::clamp(u, 0, source.width - 1);
     }
     const bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    // Backdrops and walls: opaque, untinted, unfaded; each pixel is its texel, no blending.
+    const bool copy = source.opaque && plainTint && tint.a == 255;
     for (int y = py0; y < py1; ++y) {
         int v = std::clamp(int(std::floor(v0 + (float(y) + 0.5f - y0) * dv)), 0, source.height - 1);
         const uint8_t* row = source.rgba + size_t(v) * source.width * 4;
         auto* out =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + px0;
+        if (copy) {
+            for (int x = px0; x < px1; ++x, ++out) {
+                const uint8_t* t = row + size_t(columns[size_t(x - px0)]) * 4;
+                *out = 0xFF000000u | (uint32_t(t[0]) << 16) | (uint32_t(t[1]) << 8) | t[2];
+            }
+            continue;
+        }
         for (int x = px0; x < px1; ++x, ++out) {
             const uint8_t* t = row + size_t(columns[size_t(x - px0)]) * 4;
             uint32_t a = tint.a == 255 ? t[3] : mul255(t[3], tint.a);

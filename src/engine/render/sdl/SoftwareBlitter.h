@@ -19,6 +19,7 @@ public:
     struct Source {
         const uint8_t* rgba = nullptr;
         int width = 0, height = 0;
+        bool opaque = false;  // every texel's alpha is 255
     };
 
     /// Fills the frame pixels whose centres lie in [x0, x1) x [y0, y1), inside `clip`. The source
