@@ -58,8 +58,10 @@ SdlRenderer::WindowDrawing SdlRenderer::chooseWindowDrawing() {
         logOnce("RENDER", std::string("DUSKFALL_RENDERER is \"gpu\" or \"software\", not \"") + asked + "\"");
     }
 #ifdef __linux__
-    // Without a graphics device, OpenGL would be emulated on the CPU, slower than our blitter.
-    for (const char* device : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+    // Without a device that renders (a DRM render node, or NVIDIA's own driver), OpenGL would be
+    // emulated on the CPU, slower than our blitter. Display-only devices (a virtual machine's
+    // plain frame buffer) have no render node.
+    for (const char* device : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
         if (access(device, F_OK) == 0) return WindowDrawing::GPU;
     return WindowDrawing::SOFTWARE;
 #else

@@ -32,7 +32,7 @@ public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     enum class WindowDrawing { GPU, SOFTWARE };
     /// How to draw windows here: DUSKFALL_RENDERER=gpu|software decides when set; otherwise the
-    /// GPU when the machine has a graphics device, else software.
+    /// GPU when the machine has a device that renders, else software.
     static WindowDrawing chooseWindowDrawing();
     /// A renderer for a window; null when SDL refuses. GPU falls back to SDL's software renderer.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
