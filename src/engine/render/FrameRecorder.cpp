@@ -64,17 +64,6 @@ bool FrameRecorder::matchesShownFrame() const {
 
 namespace {
 
-Rect boxOf(const Vertex* v, size_t count) {
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (size_t i = 0; i < count; ++i) {
-        x0 = std::min(x0, v[i].x);
-        y0 = std::min(y0, v[i].y);
-        x1 = std::max(x1, v[i].x);
-        y1 = std::max(y1, v[i].y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 Rect unite(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
     return Rect(x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0);
@@ -129,7 +118,7 @@ bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
         // Where the triangles were must be painted over, where they are now painted in. A pixel
         // touched by a triangle has its centre inside its box; a pixel more on each side covers
         // rounding and filtering at the edges.
-        const Rect box = unite(boxOf(va, a.vertexCount), boxOf(vb, b.vertexCount));
+        const Rect box = unite(boundsOf(va, a.vertexCount), boundsOf(vb, b.vertexCount));
         const float x0 = std::floor(box.getMinX()) - 1, y0 = std::floor(box.getMinY()) - 1;
         addDisjoint(parts,
                     Rect(x0, y0, std::ceil(box.getMaxX()) + 1 - x0, std::ceil(box.getMaxY()) + 1 - y0));

@@ -2,6 +2,8 @@
 // their geometry on the CPU (DrawContext) and hand triangles in frame pixels to the renderer.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,19 @@ struct Vertex {
     float u, v;
     uint8_t r, g, b, a;
 };
+
+/// The smallest upright rectangle holding the positions of `count` vertices.
+inline Rect boundsOf(const Vertex* vertices, size_t count) {
+    if (count == 0) return Rect();
+    float x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        x1 = std::max(x1, vertices[i].x);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
 
 class Renderer {
 public:

@@ -217,8 +217,24 @@ SDL_Surface* SdlRenderer::pixelTarget() const {
     return windowSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
+namespace {
+
+/// Whether a draw within `box` (frame pixels) comes within a pixel of the whole-pixel `part`.
+bool touches(const Rect& box, const SDL_Rect& part) {
+    return box.getMaxX() + 1 >= float(part.x) && box.getMinX() - 1 <= float(part.x + part.w) &&
+           box.getMaxY() + 1 >= float(part.y) && box.getMinY() - 1 <= float(part.y + part.h);
+}
+
+bool touchesAny(const Rect& box, const std::vector<SDL_Rect>& parts) {
+    for (const SDL_Rect& part : parts)
+        if (touches(box, part)) return true;
+    return false;
+}
+
+}  // namespace
+
 template <class Draw>
-void SdlRenderer::forEachArea(const SDL_Surface* target, const PixelBox& box, Draw draw) const {
+void SdlRenderer::forEachArea(const SDL_Surface* target, const Rect& box, Draw draw) const {
     const SDL_Rect area = clipped_ ? clipPixels_ : SDL_Rect{0, 0, target->w, target->h};
     if (!damaged_) {
         draw(area);
@@ -226,7 +242,7 @@ void SdlRenderer::forEachArea(const SDL_Surface* target, const PixelBox& box, Dr
     }
     for (const SDL_Rect& part : damage_) {
         SDL_Rect inside;
-        if (box.touches(part) && SDL_IntersectRect(&area, &part, &inside)) draw(inside);
+        if (touches(box, part) && SDL_IntersectRect(&area, &part, &inside)) draw(inside);
     }
 }
 
@@ -285,40 +301,11 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_RenderClear(renderer_);
 }
 
-SdlRenderer::PixelBox SdlRenderer::PixelBox::around(const Vertex* v, int count) {
-    PixelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (int i = 0; i < count; ++i) {
-        box.x0 = std::min(box.x0, v[i].x);
-        box.y0 = std::min(box.y0, v[i].y);
-        box.x1 = std::max(box.x1, v[i].x);
-        box.y1 = std::max(box.y1, v[i].y);
-    }
-    return box;
-}
-
-SdlRenderer::PixelBox SdlRenderer::PixelBox::around(const Vertex* const (&corners)[3]) {
-    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
-    return PixelBox{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-                    std::max({a.y, b.y, c.y})};
-}
-
-bool SdlRenderer::PixelBox::touches(const SDL_Rect& r) const {
-    // A pixel of slack each way: the box is of vertices, the rectangle of whole pixels.
-    return x1 + 1 >= float(r.x) && x0 - 1 <= float(r.x + r.w) && y1 + 1 >= float(r.y) &&
-           y0 - 1 <= float(r.y + r.h);
-}
-
-bool SdlRenderer::PixelBox::touchesAny(const std::vector<SDL_Rect>& parts) const {
-    for (const SDL_Rect& r : parts)
-        if (touches(r)) return true;
-    return false;
-}
-
 namespace {
 
 /// How many texels (of a w x h texture) one pixel steps over, along x or y, whichever is more.
-float texelsPerPixel(const Vertex* const (&corners)[3], float w, float h) {
-    const Vertex &a = *corners[0], &b = *corners[1], &c = *corners[2];
+float texelsPerPixel(const Vertex (&corners)[3], float w, float h) {
+    const Vertex &a = corners[0], &b = corners[1], &c = corners[2];
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::fabs(area) > 1e-6f)) return 1;
     const float dudx = ((b.u - a.u) * (c.y - a.y) - (c.u - a.u) * (b.y - a.y)) / area * w;
@@ -430,7 +417,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
         if (!sdlTex || !sdlTex->getPixels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
-            const PixelBox box{x0, y0, x1, y1};
+            const Rect box(x0, y0, x1 - x0, y1 - y0);
             if (!sdlTex) {
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
                     SoftwareBlitter::fill(target, clip, x0, y0, x1, y1, tint);
@@ -508,7 +495,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
         // A frame redrawn in a few small places skips most triangles at a glance.
-        if (damaged_ && !PixelBox::around(vertices, vertexCount).touchesAny(damage_)) return;
+        if (damaged_ && !touchesAny(boundsOf(vertices, size_t(vertexCount)), damage_)) return;
         auto* sdlTex = static_cast<SdlTexture*>(texture);
         SoftwareBlitter::Source source;
         for (int t = 0; t + 2 < count; t += 3) {
@@ -516,14 +503,14 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                       i2 = indices ? indices[t + 2] : t + 2;
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
                 continue;
-            const Vertex* corners[3] = {&vertices[i0], &vertices[i1], &vertices[i2]};
+            const Vertex corners[3] = {vertices[i0], vertices[i1], vertices[i2]};
             if (sdlTex) {
                 const float span =
                     texelsPerPixel(corners, float(sdlTex->getPixelsWide()), float(sdlTex->getPixelsHigh()));
                 source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
             }
-            forEachArea(target, PixelBox::around(corners), [&](const SDL_Rect& clip) {
-                SoftwareBlitter::triangle(target, clip, source, vertices[i0], vertices[i1], vertices[i2]);
+            forEachArea(target, boundsOf(corners, 3), [&](const SDL_Rect& clip) {
+                SoftwareBlitter::triangle(target, clip, source, corners[0], corners[1], corners[2]);
             });
         }
         return;

@@ -97,18 +97,11 @@ private:
     SDL_Surface* pixelTarget() const;
     /// Our blitter draws every texture (a pixel target it can write): SDL holds none of them.
     bool blitsEverything() const;
-    /// Bounds of a draw in frame pixels.
-    struct PixelBox {
-        float x0, y0, x1, y1;
-        static PixelBox around(const Vertex* v, int count);
-        static PixelBox around(const Vertex* const (&corners)[3]);
-        bool touches(const SDL_Rect& r) const;
-        bool touchesAny(const std::vector<SDL_Rect>& parts) const;
-    };
-    /// Calls `draw` with each rectangle the blitter may fill now for a draw within `box`: the clip
-    /// rectangle, within each damaged part `box` touches when the frame redraws only those.
+    /// Calls `draw` with each rectangle the blitter may fill now for a draw within `box` (frame
+    /// pixels): the clip rectangle, within each damaged part `box` touches when the frame redraws
+    /// only those.
     template <class Draw>
-    void forEachArea(const SDL_Surface* target, const PixelBox& box, Draw draw) const;
+    void forEachArea(const SDL_Surface* target, const Rect& box, Draw draw) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;          // offscreen target, owned
