@@ -17,6 +17,7 @@
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/SkeletonFactory.h"
@@ -136,6 +137,15 @@ private:
     engine::View* view_ = nullptr;
     engine::HeadlessAudio audio_;
 };
+
+/// The next frame is drawn whole: nothing is known to be on a view given back, so the frame
+/// recorder cannot skip the frame or redraw only what changed (as when the camera scrolls).
+inline void forgetShownFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::RefPtr<engine::View> view(director->getView());
+    director->setView(nullptr);
+    director->setView(view.get());
+}
 
 /// Percentile of a sample (nearest rank); the sample is sorted in place.
 inline double percentile(std::vector<double>& sample, double p) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchGame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
@@ -37,6 +38,30 @@ Texture* makeTexture(Renderer* renderer, int size, uint8_t r, uint8_t g, uint8_t
     return renderer->createTexture(pixels.data(), size, size);
 }
 
+/// An offscreen 960 x 540 view on the shipped assets, shown by a director freed of what ran before.
+View* freshView() {
+    Director* director = Director::getInstance();
+    director->reset();
+    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
+    View* view = createHeadlessView(960, 540);
+    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
+    director->setView(view);
+    return view;
+}
+
+/// Times the running scene drawn whole, frame after frame. A still scene would otherwise cost
+/// only its walk: the frame recorder skips a frame the same as the one shown.
+void drawWholeFrames(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->drawScene();  // glyphs are rasterised on first use; measure the frames after
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::forgetShownFrame();
+        state.ResumeTiming();
+        director->drawScene();
+    }
+}
+
 Scene* buildScene(Renderer* renderer, int sprites, int labels) {
     Random::getInstance().seed(2026);
     Scene* scene = Scene::create();
@@ -65,14 +90,9 @@ Scene* buildScene(Renderer* renderer, int sprites, int labels) {
 
 void BM_DrawFrame(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
-    View* view = createHeadlessView(960, 540);
-    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    director->setView(view);
+    View* view = freshView();
     director->runWithScene(buildScene(view->getRenderer(), int(state.range(0)), int(state.range(1))));
-    director->drawScene();  // glyphs are rasterised on first use; measure the frames after
-    for (auto _ : state) director->drawScene();
+    drawWholeFrames(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     director->reset();
     AutoreleasePool::getInstance().drain();
@@ -82,11 +102,7 @@ void BM_DrawFrame(benchmark::State& state) {
 // camera, and a few dozen characters' worth of sprites.
 void BM_DrawStoryLocation(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
-    View* view = createHeadlessView(960, 540);
-    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    director->setView(view);
+    View* view = freshView();
     Renderer* renderer = view->getRenderer();
     Scene* scene = buildScene(renderer, 40, 2);
     const float zEye = director->getZEye();
@@ -103,8 +119,7 @@ void BM_DrawStoryLocation(benchmark::State& state) {
     floor->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
     scene->addChild(floor, -2);
     director->runWithScene(scene);
-    director->drawScene();
-    for (auto _ : state) director->drawScene();
+    drawWholeFrames(state);
     director->reset();
     AutoreleasePool::getInstance().drain();
 }
@@ -112,11 +127,7 @@ void BM_DrawStoryLocation(benchmark::State& state) {
 // One full-screen picture scaled to the screen, as every menu and location has behind it.
 void BM_DrawBackdrop(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    FileUtils::getInstance()->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
-    View* view = createHeadlessView(960, 540);
-    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    director->setView(view);
+    freshView();
     Scene* scene = Scene::create();
     Sprite* picture = Sprite::create("img/menu.png");
     if (picture->getContentSize().height > 0) picture->setScale(540 / picture->getContentSize().height);
@@ -124,8 +135,7 @@ void BM_DrawBackdrop(benchmark::State& state) {
     picture->setOpacity(uint8_t(state.range(0)));
     scene->addChild(picture);
     director->runWithScene(scene);
-    director->drawScene();
-    for (auto _ : state) director->drawScene();
+    drawWholeFrames(state);
     director->reset();
     AutoreleasePool::getInstance().drain();
 }
@@ -162,10 +172,7 @@ BENCHMARK(BM_DrawStoryLocation)
 // A translucent full-screen layer (veils, panels): unscaled, scaled, and with the node's opacity.
 void BM_DrawTranslucentLayer(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    View* view = createHeadlessView(960, 540);
-    view->setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    director->setView(view);
+    View* view = freshView();
     const int size = int(state.range(0));
     std::vector<uint8_t> pixels(size_t(size) * size * 4, 200);
     Texture* texture = view->getRenderer()->createTexture(pixels.data(), size, size);
@@ -176,8 +183,7 @@ void BM_DrawTranslucentLayer(benchmark::State& state) {
     layer->setOpacity(uint8_t(state.range(1)));
     scene->addChild(layer);
     director->runWithScene(scene);
-    director->drawScene();
-    for (auto _ : state) director->drawScene();
+    drawWholeFrames(state);
     director->reset();
     AutoreleasePool::getInstance().drain();
 }

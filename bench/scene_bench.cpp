@@ -7,9 +7,7 @@
 #include <functional>
 
 #include "BenchGame.h"
-#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/window/View.h"
 
 namespace {
 
@@ -92,11 +90,8 @@ void FrameDrawWhole(benchmark::State& state) {
     timeFrames(
         state,
         [] {
-            engine::Director* director = engine::Director::getInstance();
-            director->stepLogic(1.0f / 60);
-            engine::RefPtr<engine::View> view(director->getView());
-            director->setView(nullptr);  // a view given back has nothing known on it
-            director->setView(view.get());
+            engine::Director::getInstance()->stepLogic(1.0f / 60);
+            bench::forgetShownFrame();
         },
         [] { engine::Director::getInstance()->drawScene(); });
 }
