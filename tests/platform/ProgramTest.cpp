@@ -2,10 +2,7 @@
 // language option and the exit statuses for mistakes.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +10,7 @@
 
 #include "data/TempDir.h"
 #include "engine/files/FileUtils.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -23,15 +21,9 @@ struct Result {
 
 Result run(const std::string& args, const std::string& prefix = "") {
     std::string command = prefix + std::string(DUSKFALL_BINARY_DIR) + "/duskfall --assets " +
-                          DUSKFALL_SOURCE_DIR + "/assets " + args + " 2>&1";
+                          DUSKFALL_SOURCE_DIR + "/assets " + args;
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = runCommand(command, &r.out);
     return r;
 }
 

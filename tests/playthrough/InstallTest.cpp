@@ -1,33 +1,21 @@
 // What `cmake --install` ships: the program, its data with the staged font, the launcher entry and
 // the icon; the installed program starts on its own data from anywhere, without options.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "data/TempDir.h"
+#include "support/RunCommand.h"
 
 namespace {
-
-int run(const std::string& command, std::string* output) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output->append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 TEST(Install, InstalledGameFindsItsDataAndShipsLauncherAndIcon) {
     TempDir prefix, home;
     std::string log;
-    ASSERT_EQ(run("'" DUSKFALL_CMAKE_COMMAND "' --install '" DUSKFALL_BINARY_DIR "' --prefix '" +
-                      prefix.path() + "'",
-                  &log),
+    ASSERT_EQ(runCommand("'" DUSKFALL_CMAKE_COMMAND "' --install '" DUSKFALL_BINARY_DIR "' --prefix '" +
+                             prefix.path() + "'",
+                         &log),
               0)
         << log;
     for (const char* file :
@@ -42,9 +30,9 @@ TEST(Install, InstalledGameFindsItsDataAndShipsLauncherAndIcon) {
     // Started from a folder without any data, with saves in a private XDG data folder.
     std::string out;
     const int status =
-        run("cd '" + home.path() + "' && XDG_DATA_HOME='" + home.path() + "' '" + prefix.path() +
-                "bin/duskfall' --headless --frames 2 --language en --dump '" + home.path() + "d.json'",
-            &out);
+        runCommand("cd '" + home.path() + "' && XDG_DATA_HOME='" + home.path() + "' '" + prefix.path() +
+                       "bin/duskfall' --headless --frames 2 --language en --dump '" + home.path() + "d.json'",
+                   &out);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("ASSET"), std::string::npos) << "the installed game misses data: " << out;
     const nlohmann::json state = nlohmann::json::parse(home.read("d.json"));

@@ -4,11 +4,8 @@
 // story advancing: case numbers, flags, evidence in hand, who follows, where each case leaves
 // the hero, the calendar at each briefing, and the ending's title.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +14,7 @@
 #include "data/TempDir.h"
 #include "engine/files/DataValue.h"
 #include "engine/files/Plist.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -102,16 +100,6 @@ const std::vector<Stored> kStored = {
     {"c3_brief", "basic", "hour", 8},
 };
 
-int run(const std::string& command, std::string* output) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output->append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
 /// Plays every segment of the language's route in order; each leaves one dump named after it
 /// (and the last also one taken while the ending's title shows).
 std::vector<Checkpoint> playRoute(const std::string& language) {
@@ -133,7 +121,7 @@ std::vector<Checkpoint> playRoute(const std::string& language) {
             DUSKFALL_SOURCE_DIR "/assets' --seed 7 --size 64x36 --language " + language + " --save-dir '" +
             save.path() + "' --replay '" + segment.string() + "'";
         std::string output;
-        const int status = run(command, &output);
+        const int status = runCommand(command, &output);
         EXPECT_EQ(status, 0) << segment.filename() << ": " << output;
         if (status != 0) {
             complete = false;
