@@ -5,14 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files/DataValue.h"
-
 class ValueDump {
 public:
     /// Adds the section to every dump from now on.
     static void registerSection();
     /// {"slot": n, "global": {...}, "independent": {...}}.
     static nlohmann::json describe();
-    /// A value as JSON; non-finite reals become null (JSON has no form for them).
-    static nlohmann::json toJson(const engine::DataValue& value);
 };

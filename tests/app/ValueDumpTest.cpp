@@ -6,6 +6,7 @@
 #include "app/ValueDump.h"
 #include "data/DataManager.h"
 #include "engine/automation/StateDump.h"
+#include "engine/files/DataValueJson.h"
 
 using engine::DataList;
 using engine::DataMap;
@@ -41,7 +42,7 @@ TEST_F(ValueDumpTest, SectionFollowsTheSlotValuesInMemory) {
 }
 
 TEST_F(ValueDumpTest, KindsMapToJsonAndNonFiniteRealsBecomeNull) {
-    const nlohmann::json out = ValueDump::toJson(DataMap{
+    const nlohmann::json out = engine::toJson(DataMap{
         {"flag", true},
         {"real", 0.5},
         {"inf", std::numeric_limits<double>::infinity()},

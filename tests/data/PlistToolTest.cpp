@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -58,6 +59,7 @@ TEST(PlistTool, BadInputIsReportedWithFileAndLine) {
     dir.put("bad.json", "{\n  \"case\": 1,\n  \"path\": \n}\n");
     dir.put("null.json", "{\"follower\": null}");
     dir.put("huge.json", "{\"n\": 18446744073709551615}");
+    dir.put("inf.xml", engine::Plist::serialize(DataMap{{"speeds", DataList{1.5, HUGE_VAL}}}));
     struct Case {
         std::string arguments;
         int status;
@@ -68,6 +70,7 @@ TEST(PlistTool, BadInputIsReportedWithFileAndLine) {
         {"from-json " + (dir / "bad.json"), 1, "line 4"},
         {"from-json " + (dir / "null.json"), 1, "$.follower"},
         {"from-json " + (dir / "huge.json"), 1, "64 bits"},
+        {"to-json " + (dir / "inf.xml"), 1, "$.speeds[1] has no JSON form"},
         {"to-json " + (dir / "absent.xml"), 1, "absent.xml: cannot be read"},
         {"to-json", 2, "usage"},
         {"convert " + (dir / "bad.xml"), 2, "usage"},

@@ -1,7 +1,6 @@
 // duskfall-plist to-json FILE | from-json FILE: prints a property list as JSON, or JSON as a
 // property list. FILE may be "-" for standard input. A malformed input is reported with the
 // file and line and exits with status 1; wrong usage exits with status 2.
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "engine/files/DataValue.h"
+#include "engine/files/DataValueJson.h"
 #include "engine/files/Plist.h"
 
 using engine::DataList;
@@ -33,39 +33,6 @@ bool readInput(const std::string& file, std::string* out) {
     if (!in) return false;
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-json toJson(const DataValue& value, const std::string& where) {
-    switch (value.getType()) {
-        case DataValue::Type::NONE:
-            return nullptr;
-        case DataValue::Type::BOOLEAN:
-            return value.asBool();
-        case DataValue::Type::INTEGER:
-            return value.asInt64();
-        case DataValue::Type::FLOAT:
-        case DataValue::Type::DOUBLE: {
-            double d = value.asDouble();
-            if (!std::isfinite(d))
-                throw Failure{"the real " + value.asString() + " at " + where + " has no JSON form"};
-            return d;
-        }
-        case DataValue::Type::STRING:
-            return value.asString();
-        case DataValue::Type::LIST: {
-            json out = json::array();
-            const DataList& list = value.asList();
-            for (size_t i = 0; i < list.size(); ++i)
-                out.push_back(toJson(list[i], where + "[" + std::to_string(i) + "]"));
-            return out;
-        }
-        case DataValue::Type::MAP: {
-            json out = json::object();
-            for (const auto& [key, item] : value.asMap()) out[key] = toJson(item, where + "." + key);
-            return out;
-        }
-    }
-    return nullptr;
 }
 
 DataValue fromJson(const json& value, const std::string& where) {
@@ -107,7 +74,13 @@ int toJsonCommand(const std::string& file, const std::string& text) {
         return 1;
     }
     // Strings that are not UTF-8 cannot be JSON; they show with U+FFFD in their place.
-    std::cout << toJson(value, "$").dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    std::cout << engine::toJson(
+                     value,
+                     [](const DataValue& real, const std::string& where) {
+                         throw Failure{"the real " + real.asString() + " at " + where + " has no JSON form"};
+                     })
+                     .dump(2, ' ', false, json::error_handler_t::replace)
+              << "\n";
     return 0;
 }
 
