@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "app/SceneManager.h"
-#include "characters/GameHero.h"
 #include "characters/GeneralCharacter.h"
-#include "characters/PasserbyManager.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
@@ -24,8 +22,6 @@
 #include "engine/window/View.h"
 #include "story/GameScene.h"
 #include "story/RegularScene.h"
-#include "widgets/StuffLibrary.h"
-#include "widgets/TimeCounter.h"
 
 namespace bench {
 
@@ -102,12 +98,7 @@ public:
 
     /// The story scene of a location, built as an arrival builds it (not yet shown).
     static GameScene* build(const Location& location) {
-        RegularScene::charaLock = 1;
-        RegularScene::heroPositionX = 0;
-        RegularScene::realTime = false;
-        GameHero::follower.clear();
-        StuffLibrary::showStuff.clear();
-        PasserbyManager::skeletonsLoaded = false;
+        RegularScene::resetSharedState();
         GeneralCharacter::characterFactory->clear();
         SceneManager::curScene = location.area;
         SceneManager::curScenePath = location.path;

@@ -5,16 +5,29 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "characters/GameHero.h"
 #include "characters/PasserbyManager.h"
 #include "characters/RegularRole.h"
 #include "engine/scene/Menu.h"
 #include "engine/ui/Button.h"
+#include "widgets/StuffLibrary.h"
+#include "widgets/TimeCounter.h"
 
 int RegularScene::charaLock = 1;
 float RegularScene::heroPositionX = 0;
 bool RegularScene::realTime = false;
 bool RegularScene::stickCentreRead_ = false;
 engine::Vec2 RegularScene::stickCentre_;
+
+void RegularScene::resetSharedState() {
+    charaLock = 1;
+    heroPositionX = 0;
+    realTime = false;
+    GameHero::follower.clear();
+    StuffLibrary::showStuff.clear();
+    TimeCounter::playMusic = true;
+    PasserbyManager::skeletonsLoaded = false;
+}
 
 const char* const RegularScene::kEventNames[EVENT_KIND_COUNT] = {
     "event_q",      "event_is",  "event_rs",       "event_r",         "event_t",       "event_d",

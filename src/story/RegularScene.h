@@ -95,6 +95,10 @@ public:
     static float heroPositionX;
     /// The current location runs the calendar (outdoor).
     static bool realTime;
+    /// This state, with the follower, the evidence held out, the clock's music and the
+    /// passers-by's loaded skeletons, back to what a fresh start of the game has: for tests and
+    /// benchmarks that build many story scenes in one process.
+    static void resetSharedState();
 
     // --- Interpreter ---------------------------------------------------------------------------
     /// Runs the current script from `stepIndex` until a step waits for the player or it ends.

@@ -12,7 +12,6 @@
 #include "app/SceneManager.h"
 #include "characters/GameHero.h"
 #include "characters/GeneralCharacter.h"
-#include "characters/PasserbyManager.h"
 #include "data/DataManager.h"
 #include "engine/automation/ControlFinder.h"
 #include "engine/input/EventDispatcher.h"
@@ -29,7 +28,6 @@
 #include "story/GameScene.h"
 #include "support/HeadlessTest.h"
 #include "widgets/StuffLibrary.h"
-#include "widgets/TimeCounter.h"
 
 using namespace engine;
 
@@ -55,13 +53,7 @@ protected:
         director()->setContentScaleFactor(GameApplication::contentScaleForFrameHeight(frameSize().height));
         DataManager::destroyInstance();
         GeneralCharacter::characterFactory->clear();
-        RegularScene::charaLock = 1;
-        RegularScene::heroPositionX = 0;
-        RegularScene::realTime = false;
-        GameHero::follower.clear();
-        StuffLibrary::showStuff.clear();
-        TimeCounter::playMusic = true;
-        PasserbyManager::skeletonsLoaded = false;
+        RegularScene::resetSharedState();
         DataMap global;
         global["lau"] = 1;
         global["lan"] = std::get<1>(GetParam());

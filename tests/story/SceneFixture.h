@@ -19,13 +19,7 @@ class SceneFixture : public StoryFixture {
 protected:
     void SetUp() override {
         StoryFixture::SetUp();
-        RegularScene::charaLock = 1;
-        RegularScene::heroPositionX = 0;
-        RegularScene::realTime = false;
-        GameHero::follower.clear();
-        StuffLibrary::showStuff.clear();
-        TimeCounter::playMusic = true;
-        PasserbyManager::skeletonsLoaded = false;
+        RegularScene::resetSharedState();
         engine::Director::getInstance()->getAudio()->stopBackgroundMusic();
     }
 
