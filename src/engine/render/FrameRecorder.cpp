@@ -46,20 +46,18 @@ bool sameLook(const Vertex* a, const Vertex* b, size_t count, float shift) {
 
 }  // namespace
 
-bool FrameRecorder::Frame::looksLike(const Frame& o) const {
-    return commands == o.commands && indices == o.indices && vertices.size() == o.vertices.size() &&
-           sameLook(vertices.data(), o.vertices.data(), vertices.size(), kUnseenShift);
-}
-
 void FrameRecorder::record(Renderer* target) {
     assert(target && target != this && "FrameRecorder needs a real renderer to record for");
     if (target != target_) forget();
     target_ = target;
     recording_.clear();
+    compared_ = false;
 }
 
-bool FrameRecorder::matchesShownFrame() const {
-    return shownOn_ && shownOn_ == target_ && !target_->isDiscardingPixels() && recording_.looksLike(shown_);
+bool FrameRecorder::matchesShownFrame() {
+    change_ = compareWithShown();
+    compared_ = true;
+    return change_ == Change::NONE;
 }
 
 namespace {
@@ -86,23 +84,21 @@ void addDisjoint(std::vector<Rect>* parts, Rect r) {
 
 }  // namespace
 
-bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
+FrameRecorder::Change FrameRecorder::compareWithShown() {
     // More separate places than this are drawn as one rectangle around them all.
     constexpr size_t kMostParts = 8;
+    damage_.clear();
+    if (!shownOn_ || shownOn_ != target_ || target_->isDiscardingPixels()) return Change::WHOLE;
     const Frame& was = shown_;
     Frame& now = recording_;
-    parts->clear();
     if (was.commands.size() != now.commands.size() || was.vertices.size() != now.vertices.size() ||
         was.indices.size() != now.indices.size())
-        return false;
+        return Change::WHOLE;
     for (size_t i = 0; i < now.commands.size(); ++i) {
         const Command &a = was.commands[i], &b = now.commands[i];
-        if (a.kind != b.kind) return false;
-        if (a.kind != Command::TRIANGLES) {
-            if (!(a == b)) return false;
-            continue;
-        }
-        if (!(a == b)) return false;  // another texture or number of triangles
+        // Another kind, clear colour, clip, texture or number of triangles.
+        if (!(a == b)) return Change::WHOLE;
+        if (a.kind != Command::TRIANGLES) continue;
         const Vertex* va = was.vertices.data() + a.firstVertex;
         Vertex* vb = now.vertices.data() + b.firstVertex;
         const bool sameIndices =
@@ -110,8 +106,6 @@ bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
                                      was.indices.begin() + long(a.firstIndex + a.indexCount),
                                      now.indices.begin() + long(b.firstIndex));
         if (sameIndices && sameLook(va, vb, a.vertexCount, kUnseenShift)) {
-            // Moved too little to see: drawn (where other changes need it) as it is on screen,
-            // which also keeps the frame shown the true reference for the next comparison.
             std::copy(va, va + a.vertexCount, vb);
             continue;
         }
@@ -120,20 +114,22 @@ bool FrameRecorder::findDamage(std::vector<Rect>* parts) {
         // rounding and filtering at the edges.
         const Rect box = unite(boundsOf(va, a.vertexCount), boundsOf(vb, b.vertexCount));
         const float x0 = std::floor(box.getMinX()) - 1, y0 = std::floor(box.getMinY()) - 1;
-        addDisjoint(parts,
+        addDisjoint(&damage_,
                     Rect(x0, y0, std::ceil(box.getMaxX()) + 1 - x0, std::ceil(box.getMaxY()) + 1 - y0));
     }
-    if (parts->size() > kMostParts) {
-        Rect all = parts->front();
-        for (const Rect& r : *parts) all = unite(all, r);
-        parts->assign(1, all);
+    if (damage_.empty()) return Change::NONE;
+    if (damage_.size() > kMostParts) {
+        Rect all = damage_.front();
+        for (const Rect& r : damage_) all = unite(all, r);
+        damage_.assign(1, all);
     }
-    return true;
+    return Change::PARTS;
 }
 
 void FrameRecorder::replay() {
     if (!target_) return;
-    const bool partial = shownOn_ == target_ && target_->keepsLastFrame() && findDamage(&damage_);
+    if (!compared_) change_ = compareWithShown();
+    const bool partial = change_ != Change::WHOLE && target_->keepsLastFrame();
     target_->setDamage(partial ? damage_.data() : nullptr, int(damage_.size()));
     const Frame& f = recording_;
     for (const Command& c : f.commands) {
@@ -167,6 +163,7 @@ void FrameRecorder::replay() {
 
 void FrameRecorder::forget() {
     shownOn_ = nullptr;
+    compared_ = false;
     shown_.clear();
     held_.clear();
 }

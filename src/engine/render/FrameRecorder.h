@@ -28,8 +28,9 @@ class FrameRecorder : public Renderer {
 public:
     /// Begins a frame that will be drawn by `target` (which must outlive the frame).
     void record(Renderer* target);
-    /// After endFrame: the recorded frame is the one `target` shows now, drawn with its pixels.
-    bool matchesShownFrame() const;
+    /// After endFrame: the recorded frame is the one `target` shows now, drawn with its pixels
+    /// (positions within kUnseenShift). Remembers what differs for replay.
+    bool matchesShownFrame();
     /// Draws the recorded frame on the target (only what changed, where the target allows); it
     /// becomes the frame shown.
     void replay();
@@ -67,18 +68,18 @@ private:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         void clear();
-        /// The same draws, positions within kUnseenShift, everything else equal.
-        bool looksLike(const Frame& o) const;
     };
+    enum class Change { NONE, PARTS, WHOLE };
 
     /// How far (frame pixels) a vertex may stand from where the frame shown has it and still
     /// count as unmoved.
     static constexpr float kUnseenShift = 0.5f;
-    /// A few rectangles (frame pixels) holding every difference between the frame shown and the
-    /// one recorded; false when they differ in more than their vertices (other draws, clears or
-    /// clips), which calls for the whole frame. Draws that moved too little to see take back
-    /// their vertices from the frame shown.
-    bool findDamage(std::vector<Rect>* parts);
+    /// How the frame recorded differs from the one shown: NONE when they look alike; PARTS when
+    /// only vertices differ (damage_ then holds a few rectangles of frame pixels around every
+    /// difference); WHOLE for other draws, clears or clips, or when nothing is known on screen.
+    /// Draws that moved too little to see take back the vertices they have on screen, which
+    /// keeps the frame shown the true reference for the next comparison.
+    Change compareWithShown();
 
     Renderer* target_ = nullptr;
     Frame recording_;
@@ -86,6 +87,8 @@ private:
     Renderer* shownOn_ = nullptr;  // null: nothing known to be on screen
     std::vector<RefPtr<Texture>> held_;
     std::vector<Rect> damage_;
+    Change change_ = Change::WHOLE;
+    bool compared_ = false;  // change_ is that of the frame recorded
 };
 
 }  // namespace engine
