@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cmath>
 
 #include "engine/scene/Director.h"
 #include "engine/window/Application.h"
