@@ -7,33 +7,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/View.h"
-#include "support/RecordingRenderer.h"
+#include "support/RecordingView.h"
 
 using namespace engine;
-using testing_support::RecordingRenderer;
 
 namespace {
 
-class FakeView : public View {
-public:
-    static FakeView* create(float width, float height) {
-        auto* v = new FakeView(width, height);
-        v->autorelease();
-        return v;
-    }
-    Renderer* getRenderer() override { return &renderer; }
-    bool pollEvents() override { return true; }
-    void present() override { ++presented; }
-    bool isHeadless() const override { return true; }
-    RecordingRenderer renderer;
-    int presented = 0;
-
-private:
-    FakeView(float width, float height) : View("fake"), renderer(Size(width, height)) {
-        setFrameSize(width, height);
-        setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    }
-};
+using FakeView = testing_support::RecordingView<>;
 
 // A full-screen quad in one colour, so each scene is known by its red value.
 class Backdrop : public Node {

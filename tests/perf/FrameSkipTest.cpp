@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/View.h"
-#include "support/RecordingRenderer.h"
+#include "support/RecordingView.h"
 
 using namespace engine;
 using testing_support::FakeTexture;
@@ -18,6 +18,7 @@ namespace {
 
 class DiscardingRenderer : public RecordingRenderer {
 public:
+    using RecordingRenderer::RecordingRenderer;
     void setDiscardPixels(bool discard) override { discard_ = discard; }
     bool isDiscardingPixels() const override { return discard_; }
 
@@ -25,32 +26,7 @@ private:
     bool discard_ = false;
 };
 
-class StillView : public View {
-public:
-    static StillView* create() {
-        auto* v = new StillView();
-        v->autorelease();
-        return v;
-    }
-    Renderer* getRenderer() override { return &renderer; }
-    bool pollEvents() override { return true; }
-    void present() override { ++presented; }
-    bool isHeadless() const override { return true; }
-    bool takeRepaintRequest() override {
-        const bool asked = repaint;
-        repaint = false;
-        return asked;
-    }
-    DiscardingRenderer renderer;
-    int presented = 0;
-    bool repaint = false;
-
-private:
-    StillView() : View("still") {
-        setFrameSize(960, 540);
-        setDesignResolutionSize(960, 540, ResolutionPolicy::SHOW_ALL);
-    }
-};
+using StillView = testing_support::RecordingView<DiscardingRenderer>;
 
 class Card : public Node {
 public:

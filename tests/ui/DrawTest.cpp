@@ -6,29 +6,14 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/window/View.h"
-#include "support/RecordingRenderer.h"
+#include "support/RecordingView.h"
 
 namespace uitest {
 namespace {
 
 using testing_support::RecordingRenderer;
 
-class RecordingView : public View {
-public:
-    static RecordingView* create() {
-        auto* view = new RecordingView();
-        view->autorelease();
-        return view;
-    }
-    Renderer* getRenderer() override { return &renderer; }
-    bool pollEvents() override { return true; }
-    void present() override {}
-    bool isHeadless() const override { return true; }
-    RecordingRenderer renderer;
-
-private:
-    RecordingView() : View("recording") {}
-};
+using RecordingView = testing_support::RecordingView<>;
 
 class DrawTest : public UiFixture {
 protected:
