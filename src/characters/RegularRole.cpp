@@ -49,11 +49,6 @@ std::string RegularRole::getReactList(const std::string& stuffId) {
     return reactionFrom(table, stuffId);
 }
 
-void RegularRole::faceInstantly(bool left) {
-    if (left == facingLeft) return;
-    setOrientation(-1);
-}
-
 void RegularRole::walkBy(float dx) {
     if (state != 1) {
         state = 1;
@@ -72,7 +67,7 @@ void RegularRole::walkFollowing(float dx) {
 }
 
 void RegularRole::closeToLeader(bool stepLeft) {
-    faceInstantly(stepLeft);
+    faceNow(stepLeft);
     walkBy(stepLeft ? -4.0f : 4.0f);
 }
 
@@ -109,10 +104,10 @@ void RegularRole::stepVisitor() {
         fixExit();
         const float x = profile.position.x;
         if (exitToTheRight_ && x < exitX_) {
-            faceInstantly(false);
+            faceNow(false);
             walkBy(3.0f);
         } else if (!exitToTheRight_ && x > exitX_) {
-            faceInstantly(true);
+            faceNow(true);
             walkBy(-3.0f);
         } else {
             leaving = false;
@@ -157,13 +152,7 @@ void RegularRole::stepFollower() {
         } else if (e > h / 4 + 4) {
             closeToLeader(!awayIsLeft);
         } else {
-            if (facingLeft != l->facingLeft && !turning) {
-                turning = true;
-                characterRunAction(
-                    engine::Sequence::create({engine::ScaleBy::create(0.2f, -1.0f, 1.0f),
-                                              engine::CallFunc::create([this] { turning = false; })}));
-                facingLeft = l->facingLeft;
-            }
+            if (facingLeft != l->facingLeft && !turning) turnAnimated(l->facingLeft);
             display->fadeIn("steady", -1, 0, 0, "", engine::AnimationFadeOutMode::SAME_LAYER_AND_GROUP);
             state = 0;
             unsettled = false;
@@ -174,10 +163,10 @@ void RegularRole::stepFollower() {
     const float dx = l->profile.position.x - profile.position.x;
     const float w = l->display ? l->display->getBoundingBox().size.width : 0;
     if (dx > w) {
-        if (!turning) faceInstantly(false);
+        if (!turning) faceNow(false);
         walkFollowing(1.0f);
     } else if (dx < -w) {
-        if (!turning) faceInstantly(true);
+        if (!turning) faceNow(true);
         walkFollowing(-1.0f);
     } else if (state != 0) {
         state = 0;

@@ -66,7 +66,8 @@ nlohmann::json RegularScene::describeState() const {
     if (hero) {
         state["hero"] = {{"x", hero->profile.position.x},
                          {"state", hero->state},
-                         {"facing", hero->facingLeft ? "left" : "right"}};
+                         {"facing", hero->facingLeft ? "left" : "right"},
+                         {"drawn", hero->drawnLeft() ? "left" : "right"}};
         state["partner"] = hero->partner ? hero->partner->getName() : "";
     }
     state["follower"] = follower ? follower->profile.name : "";

@@ -147,3 +147,26 @@ TEST_F(RoleTest, VisitorsWalkInAndOut) {
     EXPECT_LE(visitor->profile.position.x, 550);
     EXPECT_GT(visitor->profile.position.x, 546);
 }
+
+// The follower's arrival turn is 0.2 s long; a step it must take meanwhile (the hero moved
+// again) turns it at once, and the drawn mirror keeps to its facing flag from then on.
+TEST_F(RoleTest, FollowerSteppingDuringItsArrivalTurnIsDrawnAsItFaces) {
+    RefPtr<RegularRole> hero = place(0, 400);  // faces right
+    RefPtr<RegularRole> partner = place(0, 600);
+    hero->partner = partner;
+    RefPtr<RegularRole> follower = place(2, 350, hero);  // in its place, a quarter height behind
+    follower->setOrientation(-1);                        // but looking away from the hero
+    follower->engaged = true;
+    follower->unsettled = true;
+    frames(1);
+    ASSERT_TRUE(follower->turning) << "arrived: it turns to face like the hero";
+    frames(2);
+    hero->display->setPositionX(380);  // the hero comes closer: the follower must step back
+    hero->syncProfilePosition();
+    follower->unsettled = true;
+    frames(60);
+    EXPECT_FALSE(follower->turning);
+    EXPECT_FALSE(follower->unsettled) << "it has settled again";
+    EXPECT_EQ(follower->display->getScaleX() < 0, follower->facingLeft);
+    EXPECT_FALSE(follower->facingLeft) << "it faces like the hero";
+}

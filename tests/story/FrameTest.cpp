@@ -1,5 +1,7 @@
 // The scene's frame: the talk partner, the scene's ends, doors and the enter tip, the camera,
 // the joystick's thresholds, doors pushed through, and investigation touches.
+#include <nlohmann/json.hpp>
+
 #include "SceneFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -392,6 +394,39 @@ TEST_F(FrameTest, ShownEvidenceSelectsTheReaction) {
     StuffLibrary::showStuff = "knife";
     tapNode(scene->talkButton);
     EXPECT_EQ(scene->scriptInfo.scriptKey, "chief_knife");
+}
+
+}  // namespace
+
+namespace {
+
+// An investigation begun right after a turn: the hero walks the other way to the area touched,
+// and the way he is drawn agrees with the way the dump says he faces, then and at every later
+// turn (a hero drawn the wrong way round walks backwards for the rest of the game).
+TEST_F(FrameTest, AWalkRightAfterATurnDrawsTheHeroTheWayHeFaces) {
+    GameScene* scene = enter();
+    frames(1);
+    engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+    keys->keyPressed("a");
+    for (int i = 0; i < 10 && !scene->hero->turning; ++i) frames(1);
+    ASSERT_TRUE(scene->hero->turning) << "a turn to the left is under way";
+    keys->keyReleased("a");
+    tapNode(scene->investigateButton);
+    tap(engine::Vec2(0.95f * W(), 0.15f * H()));  // an area to the right (it holds no text)
+    ASSERT_TRUE(scene->hero->walkingToRange);
+    for (int i = 0; i < 900 && scene->investigating; ++i) frames(1);
+    auto hero = [&] { return scene->describeState()["hero"]; };
+    EXPECT_EQ(hero()["facing"], "right") << "he walked to the right";
+    EXPECT_EQ(hero()["drawn"], "right");
+    for (const char* key : {"a", "d", "a"}) {
+        keys->keyPressed(key);
+        frames(30);
+        keys->keyReleased(key);
+        frames(20);
+        const std::string way = key == std::string("a") ? "left" : "right";
+        EXPECT_EQ(hero()["facing"], way) << key;
+        EXPECT_EQ(hero()["drawn"], way) << key;
+    }
 }
 
 }  // namespace
