@@ -1,6 +1,9 @@
 // Staging events: animations, the visitor, pictures, freezing, rebuilding, travel, closing a
 // case, and the ending.
 #include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
@@ -230,6 +233,83 @@ TEST_F(EventTest, QuestionOffersItsAnswersInOrderAndContinuesWithTheChosenOne) {
     tapNode(scene->questionMenu->getChildren()[0]);
     EXPECT_TRUE(scene->textLayer->isVisible());
     EXPECT_EQ(scene->textBox->contentLabel->getString(), "Left it is.");
+}
+
+}  // namespace
+
+namespace {
+
+// The ending plays once, however often and however the player presses on: the credits show,
+// then the titles, and the scene changes 7.6 s after the last line. The dump tells what the
+// player sees, and so does the frame.
+TEST_F(EventTest, EndingPlaysOnceWhateverIsPressed) {
+    watch();
+    GameScene* scene = enter();
+    play(scene, "last_words");
+    typeOut(scene);
+    tapNode(scene->continueButton);  // "Goodbye." is over: the ending begins
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 continueAt =
+        scene->continueButton->getParent()->convertToWorldSpace(scene->continueButton->getPosition());
+    // Every way to press on, during the credits and during the titles.
+    const std::map<int, std::function<void()>> presses = {
+        {10, [&] { tap(continueAt); }},
+        {60,
+         [&] {
+             input->keyPressed("return");
+             input->keyReleased("return");
+         }},
+        {120,
+         [&] {
+             input->keyPressed("space");
+             input->keyReleased("space");
+         }},
+        {250, [&] { tap(continueAt); }},
+        {300,
+         [&] {
+             input->keyPressed("return");
+             input->keyReleased("return");
+         }},
+    };
+    const engine::Rect creditsArea(90, 200, 190, 170);  // left of every title
+    const engine::Rect titleArea(340, 340, 280, 35);    // "Lamplight Cases"
+    auto ending = [&] { return scene->describeState()["ending"]; };
+    int frame = 0, blackFrames = 0;
+    for (; running() == scene && frame < 1000; ++frame) {
+        if (presses.count(frame)) presses.at(frame)();
+        if (frame == 100) {
+            EXPECT_TRUE(ending().contains("credit"));
+            EXPECT_FALSE(ending().contains("title0"));
+            const OffscreenView::Frame seenNow = seen();
+            EXPECT_GT(count(seenNow, creditsArea, bright), 200) << "the credits are read";
+        }
+        if (frame > 200 && frame < 240 && ending()["cover"] == 255) {
+            ++blackFrames;  // between the pages
+            EXPECT_EQ(ending().size(), 1u) << "nothing shows through: " << ending().dump();
+            EXPECT_EQ(count(seen(), engine::Rect(0, 0, W(), H()), bright), 0);
+        }
+        if (frame == 330) {
+            EXPECT_FALSE(ending().contains("credit"));
+            EXPECT_EQ(ending().value("title0", ""), "Lamplight Cases");
+            EXPECT_EQ(ending().value("title1", ""), "duskfall");
+            EXPECT_EQ(ending().value("thank", ""), "Thank you for playing!");
+            const OffscreenView::Frame seenNow = seen();
+            EXPECT_EQ(count(seenNow, creditsArea, bright), 0) << "nothing is left of the credits";
+            EXPECT_GT(count(seenNow, titleArea, bright), 200) << "the title is read";
+        }
+        frames(1);
+    }
+    EXPECT_GT(blackFrames, 0);
+    int covers = 0;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getName() == "cover1") ++covers;
+    EXPECT_EQ(covers, 1) << "one ending";
+    // 0.4 + 3 + 0.4 twice: the change is asked for at 7.6 s and starts on the next frame.
+    EXPECT_NEAR(frame / 60.0f, 7.6f, 2.5f / 60);
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(SceneManager::curScenePath, "scene/police_station/office/");
+    frames(2);
+    EXPECT_NE(dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()), scene);
 }
 
 }  // namespace
