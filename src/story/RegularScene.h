@@ -168,7 +168,8 @@ public:
     std::vector<RegularRole*> roles;
     PasserbyManager* passerbyManager = nullptr;
     ScriptInfo scriptInfo;
-    int shownHour = 0;
+    /// The date the label shows.
+    int shownHour = 0, shownDay = 0, shownMonth = 0;
     TimeCounter* timeCounter = nullptr;
     engine::Label* dateLabel = nullptr;
     engine::DrawNode* dateBox = nullptr;

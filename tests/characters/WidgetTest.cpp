@@ -121,9 +121,7 @@ TEST_F(WidgetTest, ClockCountsHoursDaysAndMonths) {
     EXPECT_EQ(TimeCounter::gameTime.hour, 23);
     frames(1);
     EXPECT_EQ(TimeCounter::gameTime.hour, 0) << "24 wraps to 0 of the next day";
-    EXPECT_EQ(TimeCounter::gameTime.day, 32);
-    frames(1);
-    EXPECT_EQ(TimeCounter::gameTime.day, 1);
+    EXPECT_EQ(TimeCounter::gameTime.day, 1) << "never a 32 January, not even for a frame";
     EXPECT_EQ(TimeCounter::gameTime.month, 2) << "31 January turns into 1 February";
 
     struct Case {
