@@ -430,3 +430,35 @@ TEST_F(FrameTest, AWalkRightAfterATurnDrawsTheHeroTheWayHeFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back (cancel) while the hero walks to the area touched: the walk stops, no text plays, and the
+// joystick walks him again; he cannot be left moving (or going through a door) under a text.
+TEST_F(FrameTest, CancelDuringTheWalkToAnAreaStopsIt) {
+    GameScene* scene = enter();
+    placeAt(scene->hero, 0.6f * W());
+    frames(1);
+    tapNode(scene->investigateButton);
+    tap(engine::Vec2(0.35f * W(), 0.2f * H()));  // the drawer, to the left
+    ASSERT_TRUE(scene->hero->walkingToRange);
+    frames(5);
+    ASSERT_EQ(scene->hero->state, 1);
+    const float stoppedAt = scene->hero->profile.position.x;
+    tapNode(scene->cancelButton);
+    frames(1);
+    EXPECT_FALSE(scene->hero->walkingToRange);
+    EXPECT_EQ(scene->hero->state, 0) << "he stands";
+    frames(300);
+    EXPECT_NEAR(scene->hero->profile.position.x, stoppedAt, 4.01) << "where Back stopped him";
+    EXPECT_FALSE(scene->textLayer->isVisible()) << "the drawer's text does not play";
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_TRUE(scene->talkButton->isVisible());
+    engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+    keys->keyPressed("d");
+    frames(20);
+    keys->keyReleased("d");
+    EXPECT_GT(scene->hero->profile.position.x, stoppedAt + 10) << "the joystick walks him";
+}
+
+}  // namespace
