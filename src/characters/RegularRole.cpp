@@ -99,38 +99,40 @@ void RegularRole::fixExit() {
 }
 
 void RegularRole::stepVisitor() {
-    if (leaving) {
-        // Once sent away the visitor needs nobody: it walks to the spot fixed when it was sent.
-        fixExit();
-        const float x = profile.position.x;
-        if (exitToTheRight_ && x < exitX_) {
-            faceNow(false);
-            walkBy(3.0f);
-        } else if (!exitToTheRight_ && x > exitX_) {
-            faceNow(true);
-            walkBy(-3.0f);
+    // Walking in comes first: a visitor sent away before it stood in its place gets there, then
+    // walks out, rather than vanishing where it stood.
+    if (entering) {
+        GeneralCharacter* p = leader ? leader->partner : nullptr;
+        const float h = height;
+        const float d = p ? p->profile.position.x - profile.position.x : 0;
+        if (p && ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4))) {
+            walkBy(p->facingLeft ? -3.0f : 3.0f);
         } else {
-            leaving = false;
-            unscheduleUpdate();
-            disposeCharacter();
-            // Gone for good; the node may be freed by this removal, so nothing may follow.
-            removeFromParent(true);
+            // In place, or the hero has nobody beside him any more: stand where it is.
+            if (state != 0) {
+                state = 0;
+                switchAnimation("steady");
+            }
+            entering = false;
         }
         return;
     }
-    if (!entering) return;
-    GeneralCharacter* p = leader ? leader->partner : nullptr;
-    const float h = height;
-    const float d = p ? p->profile.position.x - profile.position.x : 0;
-    if (p && ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4))) {
-        walkBy(p->facingLeft ? -3.0f : 3.0f);
+    if (!leaving) return;
+    // Once sent away the visitor needs nobody: it walks to the spot fixed when it was sent.
+    fixExit();
+    const float x = profile.position.x;
+    if (exitToTheRight_ && x < exitX_) {
+        faceNow(false);
+        walkBy(3.0f);
+    } else if (!exitToTheRight_ && x > exitX_) {
+        faceNow(true);
+        walkBy(-3.0f);
     } else {
-        // In place, or the hero has nobody beside him any more: stand where it is.
-        if (state != 0) {
-            state = 0;
-            switchAnimation("steady");
-        }
-        entering = false;
+        leaving = false;
+        unscheduleUpdate();
+        disposeCharacter();
+        // Gone for good; the node may be freed by this removal, so nothing may follow.
+        removeFromParent(true);
     }
 }
 

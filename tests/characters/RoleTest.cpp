@@ -1,4 +1,6 @@
 // Story roles: talk tags and reactions, the follower's pace and place, and visitors.
+#include <algorithm>
+
 #include "CharacterFixture.h"
 #include "characters/RegularRole.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -169,4 +171,29 @@ TEST_F(RoleTest, FollowerSteppingDuringItsArrivalTurnIsDrawnAsItFaces) {
     EXPECT_FALSE(follower->unsettled) << "it has settled again";
     EXPECT_EQ(follower->display->getScaleX() < 0, follower->facingLeft);
     EXPECT_FALSE(follower->facingLeft) << "it faces like the hero";
+}
+
+// A visitor sent away while it still walks in first reaches its place, then walks out: it never
+// vanishes on the spot.
+TEST_F(RoleTest, VisitorSentAwayWhileWalkingInWalksInThenOut) {
+    RefPtr<RegularRole> hero = place(0, 300);
+    RefPtr<RegularRole> partner = place(0, 500);
+    partner->setOrientation(-1);  // faces left, towards the hero
+    hero->partner = partner;
+    RefPtr<RegularRole> visitor = place(1, 700, hero);
+    visitor->setOrientation(-1);
+    visitor->entering = true;
+    frames(5);
+    visitor->sendAway();
+    frames(1);
+    ASSERT_NE(visitor->getParent(), nullptr) << "still there";
+    float nearest = visitor->profile.position.x;
+    int framesSeen = 0;
+    for (; framesSeen < 200 && visitor->getParent(); ++framesSeen) {
+        nearest = std::min(nearest, visitor->profile.position.x);
+        frames(1);
+    }
+    EXPECT_EQ(visitor->getParent(), nullptr) << "gone in the end";
+    EXPECT_LE(nearest, 550) << "it reached its place a quarter of its height behind the partner";
+    EXPECT_NEAR(visitor->profile.position.x, 600, 3) << "and left from half its height behind";
 }
