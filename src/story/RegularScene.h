@@ -197,6 +197,8 @@ public:
     RegularRole* follower = nullptr;
     RegularRole* visitor = nullptr;
     bool edge = false;
+    /// endScene has run: the scene is inert and on its way out.
+    bool ended = false;
 
 protected:
     RegularScene();

@@ -313,3 +313,40 @@ TEST_F(EventTest, EndingPlaysOnceWhateverIsPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry whose script leaves the location before its first line, as the location is built:
+// the player arrives where that script leads, in a scene that works, not in the emptied one.
+TEST_F(EventTest, AnEntryThatLeavesAtOnceLeadsOn) {
+    const struct {
+        int sceneCode;
+        const char* path;  // where the player ends up
+    } cases[] = {{8, "scene/town/street/"}, {9, "scene/police_station/office/"}, {10, "scene/town/office/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sceneCode);
+        ASSERT_NE(enter("scene/town/yard/"), nullptr);
+        // The yard's door leads to the office, whose entry leaves at once.
+        data->setIndependentValue("event", "scene_code", c.sceneCode);
+        data->setIndependentValue("basic", "area", 2);
+        SceneManager::curScene = "town";
+        SceneManager::curScenePath = "scene/town/office/";
+        SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
+        frames(61);  // through the fade
+        GameScene* arrived = running();
+        ASSERT_NE(arrived, nullptr);
+        EXPECT_EQ(SceneManager::curScenePath, c.path);
+        EXPECT_TRUE(arrived->isScheduled("regularUpdate")) << "a live scene";
+        ASSERT_NE(arrived->hero, nullptr);
+        EXPECT_NE(arrived->hero->display, nullptr);
+        EXPECT_EQ(RegularScene::charaLock, 1);
+        EXPECT_TRUE(arrived->isScheduled("hero_move")) << "the joystick walks the hero";
+        EXPECT_TRUE(arrived->talkButton->isVisible());
+        EXPECT_FALSE(arrived->continueButton->isVisible()) << "no dead continue button";
+        frames(1);
+        EXPECT_EQ(running(), arrived) << "and it stays";
+    }
+    EXPECT_EQ(data->getIndependentValue("event", "rebuilt"), 1);
+}
+
+}  // namespace
