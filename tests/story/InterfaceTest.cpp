@@ -1,0 +1,185 @@
+// Every control of the story scene's interface, each used twice in a row: the menu and its four
+// options, the panels and their return, talking and investigating; where each leads, and that the
+// state shown (the dump, the labels) is the state stored (the values and the files).
+#include <nlohmann/json.hpp>
+
+#include "SceneFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ListView.h"
+#include "menus/MapSelection.h"
+#include "menus/MenuScene.h"
+
+namespace {
+
+class InterfaceTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        data = startData(0);
+    }
+    /// Opens the menu and chooses option `option` (0 map, 1 evidence, 2 save, 3 title).
+    void choose(GameScene* scene, int option) {
+        tapNode(scene->menuToggle);
+        frames(30);
+        const int stored[4] = {0, 1, 3, 2};  // the options are kept in the order 0, 1, 3, 2
+        for (int i = 0; i < 4; ++i)
+            if (stored[i] == option) tapNode(scene->selectButtons[i]);
+        frames(30);
+    }
+    static bool onScreen(engine::Node* node) { return std::abs(node->getPositionY()) < 0.5f; }
+    DataManager* data = nullptr;
+};
+
+TEST_F(InterfaceTest, TheMenuOpensAndClosesTwiceInARow) {
+    GameScene* scene = enter();
+    frames(1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tapNode(scene->menuToggle);
+        frames(30);
+        EXPECT_TRUE(scene->menuToggle->isSelected());
+        EXPECT_TRUE(onScreen(scene->selectLayer)) << "the options stand on the screen";
+        tapNode(scene->menuToggle);
+        frames(30);
+        EXPECT_FALSE(scene->menuToggle->isSelected());
+        EXPECT_NEAR(scene->selectLayer->getPositionY(), H(), 0.5) << "they left through the top";
+    }
+}
+
+TEST_F(InterfaceTest, EachPanelOpensAndReturnsTwiceInARow) {
+    data->setIndependentValue("stuff", "knife", 2);
+    data->setIndependentValue("stuff", "badge", 1);
+    GameScene* scene = enter();
+    frames(1);
+    struct Panel {
+        int option;
+        const char* open;
+        engine::Node* layer;
+    };
+    for (const Panel& panel :
+         {Panel{1, "library", scene->stuffLibrary}, Panel{2, "save", scene->dataLayer}}) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(panel.open) + " " + std::to_string(round));
+            choose(scene, panel.option);
+            EXPECT_TRUE(onScreen(panel.layer));
+            EXPECT_NEAR(scene->uiLayer->getPositionY(), H(), 0.5) << "the interface is out of the way";
+            EXPECT_NEAR(scene->selectLayer->getPositionY(), H(), 0.5);
+            EXPECT_EQ(scene->describeState()["panels"]["open"], panel.open);
+            tapNode(scene->returnButton);
+            frames(30);
+            EXPECT_NEAR(panel.layer->getPositionY(), H(), 0.5);
+            EXPECT_TRUE(onScreen(scene->uiLayer)) << "the interface is back";
+            EXPECT_EQ(scene->describeState()["panels"]["open"], "");
+        }
+    }
+    // What the library lists is what the slot holds.
+    const nlohmann::json library = scene->describeState()["panels"]["library"]["entries"];
+    EXPECT_EQ(library, nlohmann::json::array({"badge", "knife", "knife"}));
+}
+
+TEST_F(InterfaceTest, TheMapLeadsAwayAndItsReturnBackTwiceInARow) {
+    GameScene* scene = enter("scene/town/street/");
+    data->setIndependentStringValue("basic", "path", "scene/town/street/");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frames(1);
+        choose(scene, 0);
+        frames(61);
+        auto* map = dynamic_cast<MapSelection*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(map, nullptr) << "the map is shown";
+        frames(1);
+        tapNode(map->returnButton);
+        frames(61);
+        scene = running();
+        ASSERT_NE(scene, nullptr) << "the return button leads back into the story";
+        EXPECT_EQ(SceneManager::curScenePath, "scene/town/street/") << "where the player was";
+        EXPECT_FLOAT_EQ(scene->sceneLength, 2.5f * W());
+        EXPECT_TRUE(scene->isScheduled("hero_move"));
+    }
+}
+
+TEST_F(InterfaceTest, TheTitleLeadsToTheTitleMenuAndItsSlotBackTwiceInARow) {
+    GameScene* scene = enter();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frames(1);
+        choose(scene, 3);
+        frames(61);
+        auto* title = dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->describeState()["slots"][0], "Slot 1") << "the slot in play is shown used";
+        title->menuDataCallback(title->dataMenu->getChildByTag(1));
+        frames(61);
+        scene = running();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(SceneManager::curScenePath, "scene/town/office/");
+    }
+}
+
+TEST_F(InterfaceTest, TalkingAndInvestigatingTwiceInARow) {
+    GameScene* scene = enter();
+    RegularRole* chief = scene->roles[0];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scene->hero->display->setPositionX(chief->profile.position.x - 30);
+        scene->hero->syncProfilePosition();
+        frames(1);
+        tapNode(scene->talkButton);
+        for (int i = 0; i < 600 && !scene->textLayer->isVisible(); ++i) frames(1);
+        EXPECT_EQ(scene->textBox->contentLabel->getString(), "Morning, Song.") << "from its first line";
+        typeOut(scene);
+        tapNode(scene->continueButton);
+        EXPECT_EQ(RegularScene::charaLock, 1);
+    }
+    // The desk, twice; what an area says is chosen when the location is built.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scene->hero->display->setPositionX(0.6f * W());
+        scene->hero->syncProfilePosition();
+        frames(1);
+        tapNode(scene->investigateButton);
+        tap(engine::Vec2(0.15f * W(), 0.2f * H()) + scene->worldLayer->getPosition());  // the desk
+        for (int i = 0; i < 900 && !scene->textLayer->isVisible(); ++i) frames(1);
+        EXPECT_EQ(scene->textBox->contentLabel->getString(), "A dusty desk.");
+        typeOut(scene);
+        tapNode(scene->continueButton);
+        EXPECT_FALSE(scene->investigating);
+    }
+}
+
+// The save panel shows what is on disk: a slot is used when its file exists, and saving over a
+// used one replaces what it held.
+TEST_F(InterfaceTest, SavingOverAUsedSlotReplacesItsFile) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    data->setIndependentValue("event", "old_moment", 1);
+    ASSERT_TRUE(
+        files->writeValueMapToFile(data->getIndependentValueMap(), saveDir + "independent_value_3.xml"));
+    data->setIndependentValue("event", "old_moment", 0);
+    data->setIndependentValue("event", "new_moment", 1);
+    GameScene* scene = enter();
+    frames(1);
+    choose(scene, 2);
+    const nlohmann::json shown = scene->describeState()["panels"]["save_slots"];
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(shown[slot - 1] == "Slot " + std::to_string(slot),
+                  files->isFileExist(saveDir + DataManager::getSlotFileName(slot)))
+            << slot;
+    engine::Menu* slots = nullptr;
+    for (engine::Node* child : scene->dataLayer->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child)) slots = menu;
+    ASSERT_NE(slots, nullptr);
+    tapNode(slots->getChildByTag(3));
+    const engine::DataMap saved = files->getValueMapFromFile(saveDir + "independent_value_3.xml");
+    const engine::DataMap& flags = engine::lookup(saved, "event").asMap();
+    EXPECT_EQ(engine::lookup(flags, "new_moment").asInt(), 1) << "the moment saved now";
+    EXPECT_EQ(engine::lookup(flags, "old_moment").asInt(), 0) << "not the one it held";
+    EXPECT_EQ(scene->describeState()["panels"]["save_slots"][2], "Slot 3");
+}
+
+}  // namespace
