@@ -11,7 +11,9 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/TouchGeometry.h"
 #include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
 
@@ -33,6 +35,11 @@ protected:
         frames(30);
     }
     static bool onScreen(engine::Node* node) { return std::abs(node->getPositionY()) < 0.5f; }
+    /// Taps a map tag low on its face (it leans back, so its top is drawn nearer its foot).
+    void tapTag(MapSelection* map, const std::string& area) {
+        const engine::Rect r = engine::TouchGeometry::worldRect(map->mapImage->getChildByName(area));
+        tap(engine::Vec2(r.getMidX(), r.getMinY() + 0.3f * r.size.height));
+    }
     DataManager* data = nullptr;
 };
 
@@ -180,6 +187,48 @@ TEST_F(InterfaceTest, SavingOverAUsedSlotReplacesItsFile) {
     EXPECT_EQ(engine::lookup(flags, "new_moment").asInt(), 1) << "the moment saved now";
     EXPECT_EQ(engine::lookup(flags, "old_moment").asInt(), 0) << "not the one it held";
     EXPECT_EQ(scene->describeState()["panels"]["save_slots"][2], "Slot 3");
+}
+
+// The map's tags lead to their areas, one after the other; a tag shows closed exactly when the
+// stored values close its area, and a closed one leads nowhere.
+TEST_F(InterfaceTest, TheMapsTagsLeadToTheirAreasTwiceInARow) {
+    watch();  // the map picture has its size only when drawn, and the tags stand on it
+    GameScene* scene = enter();
+    auto map = [] { return dynamic_cast<MapSelection*>(engine::Director::getInstance()->getRunningScene()); };
+    const struct {
+        const char* area;
+        const char* path;  // where it leads
+    } trips[] = {{"police_station", "scene/police_station/office/"}, {"town", "scene/town/street/"}};
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.area);
+        frames(1);
+        choose(scene, 0);
+        frames(61);
+        ASSERT_NE(map(), nullptr);
+        for (const nlohmann::json& tag : map()->describeState()["tags"])
+            EXPECT_TRUE(tag["open"]) << tag.dump();
+        tapTag(map(), trip.area);
+        frames(61);
+        scene = running();
+        ASSERT_NE(scene, nullptr) << "the story goes on in the area chosen";
+        EXPECT_EQ(SceneManager::curScenePath, trip.path);
+        const engine::DataMap saved =
+            engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + "independent_value_1.xml");
+        EXPECT_EQ(engine::lookup(engine::lookup(saved, "basic").asMap(), "path").asString(), trip.path)
+            << "and the slot file says so";
+    }
+    data->setIndependentValue("event", "station_shut", 1);
+    frames(1);
+    choose(scene, 0);
+    frames(61);
+    ASSERT_NE(map(), nullptr);
+    const nlohmann::json tags = map()->describeState()["tags"];
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[1]["area"], "police_station");
+    EXPECT_EQ(tags[1]["open"], false) << "closed by the flag";
+    tapTag(map(), "police_station");
+    frames(61);
+    EXPECT_NE(map(), nullptr) << "a closed area leads nowhere";
 }
 
 }  // namespace
