@@ -1,7 +1,10 @@
 // Every control of the story scene's interface, each used twice in a row: the menu and its four
 // options, the panels and their return, talking and investigating; where each leads, and that the
 // state shown (the dump, the labels) is the state stored (the values and the files).
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
@@ -229,6 +232,77 @@ TEST_F(InterfaceTest, TheMapsTagsLeadToTheirAreasTwiceInARow) {
     tapTag(map(), "police_station");
     frames(61);
     EXPECT_NE(map(), nullptr) << "a closed area leads nowhere";
+}
+
+// However the hero comes back to walking freely (after a talk, an area's text, Back from
+// investigating, a panel), touching him opens the tips.
+TEST_F(InterfaceTest, TheTipsOpenAfterEveryWayBackToWalking) {
+    GameScene* scene = enter();
+    RegularRole* chief = scene->roles[0];
+    auto place = [&](float x) {
+        scene->hero->display->setPositionX(x);
+        scene->hero->syncProfilePosition();
+        frames(1);
+    };
+    auto readToTheEnd = [&] {
+        for (int i = 0; i < 900 && !scene->textLayer->isVisible(); ++i) frames(1);
+        typeOut(scene);
+        tapNode(scene->continueButton);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"a talk",
+         [&] {
+             place(chief->profile.position.x - 30);
+             tapNode(scene->talkButton);
+             readToTheEnd();
+         }},
+        {"an area's text",
+         [&] {
+             place(0.6f * W());
+             tapNode(scene->investigateButton);
+             tap(engine::Vec2(0.15f * W(), 0.2f * H()) + scene->worldLayer->getPosition());
+             readToTheEnd();
+         }},
+        {"Back from investigating",
+         [&] {
+             tapNode(scene->investigateButton);
+             frames(1);
+             tapNode(scene->cancelButton);
+         }},
+        {"a panel",
+         [&] {
+             choose(scene, 1);
+             tapNode(scene->returnButton);
+             frames(30);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        way.second();
+        ASSERT_EQ(RegularScene::charaLock, 1);
+        place(0.5f * W());
+        frames(200);  // the camera settles on him
+        const engine::Rect box = scene->hero->display->getBoundingBox();
+        tap(engine::Vec2(box.getMidX(), box.getMidY()) + scene->worldLayer->getPosition());
+        ASSERT_TRUE(scene->tipMenuOpen);
+        frames(20);
+        tapNode(scene->uiLayer->getChildByName("option_list")->getChildByTag(2));  // "Nothing"
+        frames(20);
+    }
+}
+
+// Evidence a script gives during the visit is in the library the next time it opens.
+TEST_F(InterfaceTest, TheLibraryListsWhatWasGivenMeanwhile) {
+    GameScene* scene = enter();
+    frames(1);
+    choose(scene, 1);
+    EXPECT_TRUE(scene->describeState()["panels"]["library"]["entries"].empty());
+    tapNode(scene->returnButton);
+    frames(30);
+    play(scene, "give_twice");
+    choose(scene, 1);
+    EXPECT_EQ(scene->describeState()["panels"]["library"]["entries"],
+              nlohmann::json::array({"badge", "badge", "knife"}));
 }
 
 }  // namespace
