@@ -495,8 +495,14 @@ TEST_F(FrameTest, APasserByIsATalkPartnerWhileTheHeroMeetsIt) {
     ASSERT_TRUE(passer->onStage);
     street->scriptContent["walker_talk"] = engine::DataList{"g:speak", "Nice day.", "event_t:retold"};
     street->scriptContent["retold"] = engine::DataList{"g:speak", "Told you."};
+    // The other passer-by keeps its distance.
+    auto others = [&] {
+        for (RandomPasserby* other : street->passerbyManager->passers)
+            if (other != passer && other->display) placeAt(other, street->hero->profile.position.x + 900);
+    };
     for (const char* said : {"Nice day.", "Told you."}) {
         SCOPED_TRACE(said);
+        others();
         placeAt(passer, street->hero->profile.position.x + 20);
         frames(1);
         ASSERT_EQ(street->hero->partner, passer);
@@ -509,6 +515,7 @@ TEST_F(FrameTest, APasserByIsATalkPartnerWhileTheHeroMeetsIt) {
         tapNode(street->continueButton);
         ASSERT_EQ(RegularScene::charaLock, 1);
     }
+    others();
     placeAt(passer, street->hero->profile.position.x + 400);
     frames(1);
     EXPECT_EQ(street->hero->partner, nullptr) << "walked apart";
