@@ -197,3 +197,29 @@ TEST_F(RoleTest, VisitorSentAwayWhileWalkingInWalksInThenOut) {
     EXPECT_LE(nearest, 550) << "it reached its place a quarter of its height behind the partner";
     EXPECT_NEAR(visitor->profile.position.x, 600, 3) << "and left from half its height behind";
 }
+
+// A visitor walks in to a quarter of its height behind the partner, facing the way the partner
+// faces, whichever way that is.
+TEST_F(RoleTest, VisitorWalksInBesideAPartnerFacingEitherWay) {
+    for (bool partnerLeft : {true, false}) {
+        SCOPED_TRACE(partnerLeft ? "partner facing left" : "partner facing right");
+        RefPtr<RegularRole> hero = place(0, partnerLeft ? 300 : 700);
+        RefPtr<RegularRole> partner = place(0, 500);
+        if (partnerLeft) partner->setOrientation(-1);
+        hero->partner = partner;
+        // Created half its height behind the partner, as the event places it.
+        RefPtr<RegularRole> visitor = place(1, partnerLeft ? 600 : 400, hero);
+        if (partnerLeft) visitor->setOrientation(-1);
+        visitor->entering = true;
+        frames(60);
+        EXPECT_FALSE(visitor->entering);
+        EXPECT_EQ(visitor->state, 0);
+        EXPECT_NEAR(visitor->profile.position.x, partnerLeft ? 550 : 450, 3) << "a quarter height behind";
+        EXPECT_EQ(visitor->facingLeft, partnerLeft);
+        EXPECT_EQ(visitor->drawnLeft(), partnerLeft);
+        for (RegularRole* role : {hero.get(), partner.get(), visitor.get()}) {
+            role->disposeCharacter();
+            role->removeFromParent();
+        }
+    }
+}
