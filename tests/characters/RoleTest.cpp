@@ -26,6 +26,13 @@ protected:
         world->addChild(role);
         return role;
     }
+    /// The hero at 300 talking with a partner at 500 that faces left, towards him.
+    void talking(RefPtr<RegularRole>* hero, RefPtr<RegularRole>* partner) {
+        *hero = place(0, 300);
+        *partner = place(0, 500);
+        (*partner)->setOrientation(-1);
+        (*hero)->partner = *partner;
+    }
 };
 
 }  // namespace
@@ -124,10 +131,8 @@ TEST_F(RoleTest, EngagedFollowerTakesItsPlaceBehindTheHeroAndTurnsToFaceLikeHim)
 }
 
 TEST_F(RoleTest, VisitorsWalkInAndOut) {
-    RefPtr<RegularRole> hero = place(0, 300);
-    RefPtr<RegularRole> partner = place(0, 500);
-    partner->setOrientation(-1);  // faces left, towards the hero
-    hero->partner = partner;
+    RefPtr<RegularRole> hero, partner;
+    talking(&hero, &partner);
 
     // Removed at once: half its height to the right of a partner facing left.
     RefPtr<RegularRole> gone = place(1, 600, hero);
@@ -176,10 +181,8 @@ TEST_F(RoleTest, FollowerSteppingDuringItsArrivalTurnIsDrawnAsItFaces) {
 // A visitor sent away while it still walks in first reaches its place, then walks out: it never
 // vanishes on the spot.
 TEST_F(RoleTest, VisitorSentAwayWhileWalkingInWalksInThenOut) {
-    RefPtr<RegularRole> hero = place(0, 300);
-    RefPtr<RegularRole> partner = place(0, 500);
-    partner->setOrientation(-1);  // faces left, towards the hero
-    hero->partner = partner;
+    RefPtr<RegularRole> hero, partner;
+    talking(&hero, &partner);
     RefPtr<RegularRole> visitor = place(1, 700, hero);
     visitor->setOrientation(-1);
     visitor->entering = true;
