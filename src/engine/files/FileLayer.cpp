@@ -13,6 +13,14 @@ namespace engine {
 
 FileLayer::~FileLayer() = default;
 
+int FileLayer::openForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+ssize_t FileLayer::read(int fd, void* data, size_t size) {
+    return ::read(fd, data, size);
+}
+
 int FileLayer::createTemp(std::string* pattern) {
     std::vector<char> name(pattern->begin(), pattern->end());
     name.push_back('\0');

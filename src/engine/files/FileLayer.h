@@ -1,6 +1,6 @@
-// The system calls that save files go through. The engine uses the real ones; tests put in a
-// layer of their own to fail a call (a full disk, a read-only folder) or to model what a power
-// cut leaves on the disk.
+// The system calls that files are read and saves written through. The engine uses the real ones;
+// tests put in a layer of their own to fail a call (a full disk, a read-only folder, a file that
+// cannot be read) or to model what a power cut leaves on the disk.
 //
 // Every call follows the POSIX convention: -1 (or a negative count) with errno set on failure.
 #pragma once
@@ -18,6 +18,10 @@ public:
 
     /// Creates and opens a new file from a mkstemp() pattern ending in "XXXXXX", which is
     /// replaced by the name made; returns the descriptor.
+    /// Opens an existing file for reading; returns the descriptor.
+    virtual int openForReading(const std::string& path);
+    virtual ssize_t read(int fd, void* data, size_t size);
+
     virtual int createTemp(std::string* pattern);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual int fsync(int fd);
