@@ -77,7 +77,8 @@ void Notice::showFront() {
         label_->setDimensions(0.86f * W, 0);
         label_->setAlignment(engine::TextHAlignment::CENTER);
     }
-    const engine::Vec2 middle(screen.ox + W / 2, screen.oy + 0.9f * H);
+    // Below the date and between the corner buttons of a story scene.
+    const engine::Vec2 middle(screen.ox + W / 2, screen.oy + 0.8f * H);
     label_->setPosition(middle);
     const engine::Size text = label_->getContentSize();
     const float padding = 0.025f * H;

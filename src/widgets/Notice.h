@@ -1,6 +1,6 @@
 // A short message over whatever screen is shown, for what the player must know at once: a save
 // that could not be written or deleted, a save left as it was found, another copy of the game
-// holding the saves. One line of text on a dark band near the top of the screen for a few
+// holding the saves. One line of text on a dark band in the upper middle of the screen for a few
 // seconds; a message that comes while another is up waits its turn. A scene change carries the
 // message over to the next screen.
 #pragma once

@@ -140,10 +140,10 @@ TEST(SecondCopy, PlaysWithoutWritingAndSaysSo) {
               std::string::npos)
         << dir.read("saves/global_value.xml");
 
-    // The message is drawn: the band at the top middle of the frame differs from the frame
+    // The message is drawn: the band near the top middle of the frame differs from the frame
     // without it, the rest of the title being the same.
-    const auto shown = pixels(dir / "second.png", 330, 30, 630, 80);
-    const auto plain = pixels(dir / "alone.png", 330, 30, 630, 80);
+    const auto shown = pixels(dir / "second.png", 330, 90, 630, 125);
+    const auto plain = pixels(dir / "alone.png", 330, 90, 630, 125);
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown, plain);
     EXPECT_EQ(pixels(dir / "second.png", 0, 300, 300, 540), pixels(dir / "alone.png", 0, 300, 300, 540));
