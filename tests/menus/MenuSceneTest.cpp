@@ -308,7 +308,7 @@ TEST_F(MenuSceneTest, ASlotThatCannotBeReadIsNotOpened) {
     DataManager::getInstance()->getIndependentValueFromFile();
     DataManager::destroyInstance();
     const std::string before = save_.read("independent_value_3.xml");
-    FaultyFileLayer denied(FaultyFileLayer::Call::Open, EACCES, save_ / "independent_value_3.xml");
+    FaultyFileLayer denied(FaultyFileLayer::Call::Read, EACCES, save_ / "independent_value_3.xml");
     files()->setFileLayer(&denied);
     MenuScene* menu = start();
     open(menu, 0);

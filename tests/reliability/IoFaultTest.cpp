@@ -144,9 +144,9 @@ TEST_F(IoFaultTest, ASaveTheSystemWillNotReadIsLeftWhereItIsForTheRun) {
         int error;
         bool global;
     } cases[] = {
-        {"slot: permission denied", Call::Open, EACCES, false},
+        {"slot: permission denied", Call::Read, EACCES, false},
         {"slot: I/O error", Call::Read, EIO, false},
-        {"global file: permission denied", Call::Open, EACCES, true},
+        {"global file: permission denied", Call::Read, EACCES, true},
         {"global file: I/O error", Call::Read, EIO, true},
     };
     int round = 0;

@@ -12,20 +12,12 @@
 
 class FaultyFileLayer : public engine::FileLayer {
 public:
-    enum class Call { Open, Read, Create, Write, PartWrite, Sync, Close, Rename, Unlink };
+    enum class Call { Read, Create, Write, PartWrite, Sync, Close, Rename, Unlink };
     FaultyFileLayer(Call call, int error, std::string onlyPath = "")
         : call_(call), error_(error), onlyPath_(std::move(onlyPath)) {}
 
-    int openForReading(const std::string& path) override {
-        if (call_ == Call::Read && hits(path)) readFailing_ = true;
-        return call_ == Call::Open && hits(path) ? fail() : system()->openForReading(path);
-    }
-    ssize_t read(int fd, void* data, size_t size) override {
-        if (readFailing_) {
-            readFailing_ = false;
-            return fail();
-        }
-        return system()->read(fd, data, size);
+    int readFile(const std::string& path, std::string* bytes) override {
+        return call_ == Call::Read && hits(path) ? fail() : system()->readFile(path, bytes);
     }
     int createTemp(std::string* pattern) override {
         return call_ == Call::Create ? fail() : system()->createTemp(pattern);
@@ -63,5 +55,4 @@ private:
     int error_;
     std::string onlyPath_;
     bool wrote_ = false;
-    bool readFailing_ = false;
 };

@@ -16,12 +16,11 @@ class FileLayer {
 public:
     virtual ~FileLayer();
 
+    /// Reads a whole file into `bytes` (left as it was on failure).
+    virtual int readFile(const std::string& path, std::string* bytes);
+
     /// Creates and opens a new file from a mkstemp() pattern ending in "XXXXXX", which is
     /// replaced by the name made; returns the descriptor.
-    /// Opens an existing file for reading; returns the descriptor.
-    virtual int openForReading(const std::string& path);
-    virtual ssize_t read(int fd, void* data, size_t size);
-
     virtual int createTemp(std::string* pattern);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual int fsync(int fd);

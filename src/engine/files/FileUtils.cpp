@@ -257,30 +257,9 @@ bool FileUtils::removeFile(const std::string& path, int* error) {
     return true;
 }
 
-int FileUtils::readBytes(const std::string& full, std::string* out) const {
-    int fd = layer_->openForReading(full);
-    if (fd < 0) return errno;
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = layer_->read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            layer_->close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    layer_->close(fd);
-    *out = std::move(bytes);
-    return 0;
-}
-
 bool FileUtils::getContents(const std::string& nameOrPath, std::string* out) const {
     std::string full = fullPathForFilename(nameOrPath);
-    return !full.empty() && readBytes(full, out) == 0;
+    return !full.empty() && layer_->readFile(full, out) == 0;
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path, int* error) {
@@ -343,8 +322,8 @@ ReadFailure FileUtils::readValue(const std::string& nameOrPath, DataValue* out) 
         }
     }
     std::string text;
-    if (const int err = readBytes(full, &text)) {
-        logLine("ASSET", "cannot read " + full + ": " + std::strerror(err));
+    if (layer_->readFile(full, &text) != 0) {
+        logOnce("ASSET", "cannot read " + full + ": " + std::strerror(errno));
         return ReadFailure::Unreadable;
     }
     PlistError error;

@@ -86,8 +86,6 @@ public:
 private:
     FileUtils();
     ReadFailure readValue(const std::string& nameOrPath, DataValue* out) const;
-    /// The bytes of a file at a full path; 0, or the errno of the open or read that failed.
-    int readBytes(const std::string& full, std::string* out) const;
     /// Creates the writable directory, takes its lock and, once held, sweeps the temporary files
     /// an earlier run left.
     void prepareWritableDirectory() const;
