@@ -106,6 +106,8 @@ Loaded loadStore(const std::string& fileName, const char* defaultName, DataMap* 
     engine::ReadFailure why = engine::ReadFailure::Missing;
     DataMap saved;
     if (files->isFileExist(full) && files->readValueMapFromFile(full, &saved, &why)) {
+        // Kept earlier in the run, perhaps, but read now: it may be saved over like any other.
+        keptFiles.erase(full);
         *store = std::move(saved);
         return Loaded::Read;
     }
@@ -120,6 +122,8 @@ Loaded loadStore(const std::string& fileName, const char* defaultName, DataMap* 
     if (keptAsFound(loaded)) {
         engine::logLine("SAVE", "nothing will be written over " + full + " in this run");
         keptFiles[full] = loadProblemKey(loaded);
+    } else {
+        keptFiles.erase(full);  // gone, or moved aside, since it was kept
     }
     *store = files->getValueMapFromFile(defaultName);
     return loaded;
@@ -143,6 +147,15 @@ bool keepInRange(DataMap* store, const char* key, int low, int high) {
     engine::logLine("SAVE", std::string("the stored \"") + key + "\" " + std::to_string(stored) +
                                 " is out of range; it reads as " + std::to_string(it->second.asInt()));
     return true;
+}
+
+// The global values, with every setting in range; `changed` tells whether the file needs writing.
+Loaded loadGlobalStore(DataMap* store, bool* changed) {
+    const Loaded loaded = loadStore(kGlobalFile, kGlobalDefault, store);
+    const bool language = keepInRange(store, "lan", 0, 1);
+    const bool music = keepInRange(store, "msc", 0, 1);
+    *changed = language || music || writesDefaults(loaded, *store);
+    return loaded;
 }
 
 }  // namespace
@@ -196,16 +209,15 @@ bool DataManager::writeStore(const DataMap& store, const std::string& fileName) 
 bool DataManager::setUp() {
     // The language decides the texts the player is told of problems in, so the global file is
     // read first and written, if need be, once the texts are there.
-    const Loaded loaded = loadStore(kGlobalFile, kGlobalDefault, &_globalValue);
-    bool repaired = keepInRange(&_globalValue, "lan", 0, 1);
-    repaired = keepInRange(&_globalValue, "msc", 0, 1) || repaired;
+    bool changed = false;
+    const Loaded loaded = loadGlobalStore(&_globalValue, &changed);
     if (getGlobalValue("lau") != 0) {
         curLanguage = getGlobalValue("lan", 0);
     } else {
         _globalValue["lau"] = 1;
         _globalValue["lan"] = 1;
         curLanguage = 1;
-        repaired = true;
+        changed = true;
     }
     if (curLanguage == 0) {
         uiText = FileUtils::getInstance()->getValueMapFromFile("script/ui/uiText_en.xml");
@@ -215,16 +227,17 @@ bool DataManager::setUp() {
     if (const char* problem = loadProblemKey(loaded)) tell({problem});
     if (FileUtils::getInstance()->isWritablePathHeldElsewhere()) {
         tell({"disk_shared"});
-    } else if (!keptAsFound(loaded) && (repaired || writesDefaults(loaded, _globalValue))) {
+    } else if (changed && !keptAsFound(loaded)) {
         writeGlobalValueToFile();
     }
     return true;
 }
 
 bool DataManager::getGlobalValueFromFile() {
-    const Loaded loaded = loadStore(kGlobalFile, kGlobalDefault, &_globalValue);
+    bool changed = false;
+    const Loaded loaded = loadGlobalStore(&_globalValue, &changed);
     if (const char* problem = loadProblemKey(loaded)) tell({problem});
-    if (writesDefaults(loaded, _globalValue)) writeGlobalValueToFile();
+    if (changed && !keptAsFound(loaded)) writeGlobalValueToFile();
     return !keptAsFound(loaded);
 }
 
