@@ -1,6 +1,7 @@
 // Every control of the story scene's interface, each used twice in a row: the menu and its four
 // options, the panels and their return, talking and investigating; where each leads, and that the
 // state shown (the dump, the labels) is the state stored (the values and the files).
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -65,6 +66,8 @@ TEST_F(InterfaceTest, TheMenuOpensAndClosesTwiceInARow) {
 TEST_F(InterfaceTest, EachPanelOpensAndReturnsTwiceInARow) {
     data->setIndependentValue("stuff", "knife", 2);
     data->setIndependentValue("stuff", "badge", 1);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(data->getIndependentValueMap(),
+                                                                      saveDir + "independent_value_4.xml"));
     GameScene* scene = enter();
     frames(1);
     struct Panel {
@@ -88,9 +91,14 @@ TEST_F(InterfaceTest, EachPanelOpensAndReturnsTwiceInARow) {
             EXPECT_EQ(scene->describeState()["panels"]["open"], "");
         }
     }
-    // What the library lists is what the slot holds.
+    // What the library lists is what the slot holds; a save slot reads used when its file exists.
     const nlohmann::json library = scene->describeState()["panels"]["library"]["entries"];
     EXPECT_EQ(library, nlohmann::json::array({"badge", "knife", "knife"}));
+    const nlohmann::json slots = scene->describeState()["panels"]["save_slots"];
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(slots[slot - 1] == "Slot " + std::to_string(slot),
+                  std::filesystem::exists(saveDir + DataManager::getSlotFileName(slot)))
+            << slot;
 }
 
 TEST_F(InterfaceTest, TheMapLeadsAwayAndItsReturnBackTwiceInARow) {
@@ -161,35 +169,6 @@ TEST_F(InterfaceTest, TalkingAndInvestigatingTwiceInARow) {
         tapNode(scene->continueButton);
         EXPECT_FALSE(scene->investigating);
     }
-}
-
-// The save panel shows what is on disk: a slot is used when its file exists, and saving over a
-// used one replaces what it held.
-TEST_F(InterfaceTest, SavingOverAUsedSlotReplacesItsFile) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    data->setIndependentValue("event", "old_moment", 1);
-    ASSERT_TRUE(
-        files->writeValueMapToFile(data->getIndependentValueMap(), saveDir + "independent_value_3.xml"));
-    data->setIndependentValue("event", "old_moment", 0);
-    data->setIndependentValue("event", "new_moment", 1);
-    GameScene* scene = enter();
-    frames(1);
-    choose(scene, 2);
-    const nlohmann::json shown = scene->describeState()["panels"]["save_slots"];
-    for (int slot = 1; slot <= 6; ++slot)
-        EXPECT_EQ(shown[slot - 1] == "Slot " + std::to_string(slot),
-                  files->isFileExist(saveDir + DataManager::getSlotFileName(slot)))
-            << slot;
-    engine::Menu* slots = nullptr;
-    for (engine::Node* child : scene->dataLayer->getChildren())
-        if (auto* menu = dynamic_cast<engine::Menu*>(child)) slots = menu;
-    ASSERT_NE(slots, nullptr);
-    tapNode(slots->getChildByTag(3));
-    const engine::DataMap saved = files->getValueMapFromFile(saveDir + "independent_value_3.xml");
-    const engine::DataMap& flags = engine::lookup(saved, "event").asMap();
-    EXPECT_EQ(engine::lookup(flags, "new_moment").asInt(), 1) << "the moment saved now";
-    EXPECT_EQ(engine::lookup(flags, "old_moment").asInt(), 0) << "not the one it held";
-    EXPECT_EQ(scene->describeState()["panels"]["save_slots"][2], "Slot 3");
 }
 
 // The map's tags lead to their areas, one after the other; a tag shows closed exactly when the

@@ -207,7 +207,8 @@ namespace {
 
 // Every kind of event, each as the only step of a script: what it does, and whether it writes
 // the slot file itself. A value set in memory just before shows whether the file was written:
-// it is on disk afterwards exactly when the event wrote.
+// it is on disk afterwards exactly when the event wrote; an event that writes finds what it
+// changed on disk.
 TEST_F(ScriptTest, EveryEventKindHasItsEffectAndWritesTheSlotOnlyWhenItShould) {
     auto playing = [](GeneralCharacter* who, const char* animation) {
         if (!who || !who->display) return false;
@@ -224,15 +225,16 @@ TEST_F(ScriptTest, EveryEventKindHasItsEffectAndWritesTheSlotOnlyWhenItShould) {
     const std::vector<Case> cases = {
         {"event_q:which", false, nullptr,
          [](GameScene* s) { return s->questionMenu->getParent() == s->uiLayer; }},
-        {"event_is:knife", true, nullptr,
-         [&](GameScene*) { return data->getIndependentValue("stuff", "knife") == 1; }},
+        {"event_is:knife", true, nullptr, [&](GameScene*) { return fileValue("stuff", "knife") == 1; }},
         {"event_is:knife", false, [&](GameScene*) { data->setIndependentValue("stuff", "knife", 2); },
          [&](GameScene*) { return data->getIndependentValue("stuff", "knife") == 2; }},
         {"event_rs:badge", true, [&](GameScene*) { data->setIndependentValue("stuff", "badge", 2); },
-         [&](GameScene*) { return data->getIndependentValue("stuff", "badge") == 3; }},
+         [&](GameScene*) { return fileValue("stuff", "badge") == 3; }},
         {"event_r", false, nullptr, [](GameScene* s) { return s->scriptInfo.stepIndex == 0; }},
+        // A talk tag for the passer-by talked to; here nobody is (the change itself: FrameTest).
+        {"event_t:after", false, nullptr, [](GameScene*) { return true; }},
         {"event_d:door_seen", true, nullptr,
-         [&](GameScene*) { return data->getIndependentValue("event", "door_seen") == 1; }},
+         [&](GameScene*) { return fileValue("event", "door_seen") == 1; }},
         {"event_m:tension", false, nullptr,
          [](GameScene*) {
              return engine::Director::getInstance()->getAudio()->getCurrentMusic().find("tension") !=
@@ -255,18 +257,13 @@ TEST_F(ScriptTest, EveryEventKindHasItsEffectAndWritesTheSlotOnlyWhenItShould) {
          [](GameScene* s) { return s->visitor && s->visitor->profile.name == "clerk"; }},
         {"event_deg", false, [&](GameScene* s) { play(s, "bring_clerk"); },
          [](GameScene* s) { return s->visitor && s->visitor->leaving; }},
-        {"event_tp:street", true, nullptr,
-         [&](GameScene*) {
-             return data->getIndependentStringValue("basic", "path") == "scene/town/street/";
-         }},
-        {"event_c:20", true, nullptr,
-         [&](GameScene*) { return data->getIndependentValue("basic", "hour") == 20; }},
+        {"event_tp:street", true, nullptr, [&](GameScene*) { return fileValue("basic", "area") == 1; }},
+        {"event_c:20", true, nullptr, [&](GameScene*) { return fileValue("basic", "hour") == 20; }},
         {"event_add_img:one", false, nullptr,
          [](GameScene* s) { return s->getChildByName("demo") != nullptr; }},
         {"event_del_img", false, [&](GameScene* s) { play(s, "two_pictures"); },
          [](GameScene* s) { return s->getChildByName("demo") == nullptr; }},
-        {"event_case_end", true, nullptr,
-         [&](GameScene*) { return data->getIndependentValue("basic", "case") == 2; }},
+        {"event_case_end", true, nullptr, [&](GameScene*) { return fileValue("basic", "case") == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
