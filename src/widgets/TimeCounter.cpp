@@ -82,10 +82,12 @@ void TimeCounter::nextDay() {
 }
 
 void TimeCounter::passMidnights() {
-    while (gameTime.hour >= 24) {
-        gameTime.hour -= 24;
-        nextDay();
-    }
+    if (gameTime.hour < 24) return;
+    // The calendar has no year and no leap days: any 365 days bring back the same date, so a
+    // damaged save's huge hour costs at most a year's steps.
+    const int days = (gameTime.hour / 24) % 365;
+    gameTime.hour %= 24;
+    for (int i = 0; i < days; ++i) nextDay();
 }
 
 void TimeCounter::setTime(int newHour) {
