@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/SelfVoicing.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -23,6 +24,11 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/speech/recording/RecordingSpeech.h"
+#include "engine/speech/silent/SilentSpeech.h"
+#ifdef DUSKFALL_HAVE_SPEECHD
+#include "engine/speech/speechd/SpeechdSpeech.h"
+#endif
 #include "engine/window/FrameLoop.h"
 #include "engine/window/View.h"
 #include "engine/window/sdl/SdlWindowView.h"
@@ -138,6 +144,18 @@ int main(int argc, char** argv) {
     else
         audio = std::make_unique<engine::SdlAudio>();
     director->setAudio(audio.get());
+    // Headless runs keep what would be said (the dump's "speech"); a window speaks through the
+    // desktop's speech service when the game was built with one.
+    std::unique_ptr<engine::Speech> speech;
+    if (options.headless)
+        speech = std::make_unique<engine::RecordingSpeech>();
+    else
+#ifdef DUSKFALL_HAVE_SPEECHD
+        speech = std::make_unique<engine::SpeechdSpeech>();
+#else
+        speech = std::make_unique<engine::SilentSpeech>();
+#endif
+    SelfVoicing::setBackend(speech.get());
 
     int status = 0;
     {
@@ -177,6 +195,8 @@ int main(int argc, char** argv) {
     director->reset();
     director->setAudio(nullptr);
     audio.reset();
+    SelfVoicing::setBackend(nullptr);
+    speech.reset();
     SDL_Quit();
     return status;
 }

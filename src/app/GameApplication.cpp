@@ -4,7 +4,13 @@
 #include <algorithm>
 
 #include "app/SceneManager.h"
+#include "app/SelfVoicing.h"
 #include "app/ValueDump.h"
+#include "data/Settings.h"
+#include "engine/automation/StateDump.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/scene/Director.h"
 #include "engine/window/View.h"
 
@@ -47,9 +53,31 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(designSize.width, designSize.height, ResolutionPolicy::SHOW_ALL);
     director->setContentScaleFactor(contentScaleForFrameHeight(view->getFrameSize().height));
     ValueDump::registerSection();
+    applySettings(view);
     // Nothing runs yet, so the title menu starts directly, without a fade.
     SceneManager::getInstance()->changeScene(SceneManager::en_MenuScene);
     return true;
+}
+
+void GameApplication::applySettings(View* view) {
+    Settings::applyMusicVolume();
+    if (Settings::fullScreen()) view->setFullScreen(true);
+    // F11 and Alt+Enter are the window's own keys; the choice is stored as the setting is.
+    view->setFullScreenObserver([](bool on) { Settings::set(Settings::kFullScreen, on ? 1 : 0); });
+    // V turns speech on and off on every screen.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [](const std::string& key, Event*) {
+        if (key == "v") SelfVoicing::toggle();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    StateDump::setSection("speech", [] {
+        nlohmann::json state;
+        state["on"] = SelfVoicing::isOn();
+        state["available"] = SelfVoicing::isAvailable();
+        if (auto* recording = dynamic_cast<RecordingSpeech*>(SelfVoicing::getBackend()))
+            state["said"] = recording->getTexts();
+        return state;
+    });
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -5,6 +5,10 @@
 #include "engine/base/Math.h"
 #include "engine/window/Application.h"
 
+namespace engine {
+class View;
+}  // namespace engine
+
 class GameApplication : public engine::Application {
 public:
     static const engine::Size designSize;
@@ -19,4 +23,9 @@ public:
 
     /// The content scale factor for a frame height (device pixels).
     static float contentScaleForFrameHeight(float frameHeight);
+
+private:
+    /// The player's stored settings in effect from the first frame (music volume, full screen),
+    /// the V key for speech on every screen, and the dump's "speech" section.
+    static void applySettings(engine::View* view);
 };

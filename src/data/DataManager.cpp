@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include "data/ReadLines.h"
+#include "data/Settings.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileLayer.h"
 #include "engine/files/FileUtils.h"
@@ -125,7 +127,8 @@ Loaded loadStore(const std::string& fileName, const char* defaultName, DataMap* 
     } else {
         keptFiles.erase(full);  // gone, or moved aside, since it was kept
     }
-    *store = files->getValueMapFromFile(defaultName);
+    // A player file has no shipped default: it starts empty.
+    *store = *defaultName ? files->getValueMapFromFile(defaultName) : DataMap();
     return loaded;
 }
 
@@ -152,9 +155,10 @@ bool keepInRange(DataMap* store, const char* key, int low, int high) {
 // The global values, with every setting in range; `changed` tells whether the file needs writing.
 Loaded loadGlobalStore(DataMap* store, bool* changed) {
     const Loaded loaded = loadStore(kGlobalFile, kGlobalDefault, store);
-    const bool language = keepInRange(store, "lan", 0, 1);
-    const bool music = keepInRange(store, "msc", 0, 1);
-    *changed = language || music || writesDefaults(loaded, *store);
+    bool outOfRange = false;
+    for (const Settings::Range& range : Settings::kRanges)
+        outOfRange = keepInRange(store, range.key, range.low, range.high) || outOfRange;
+    *changed = outOfRange || writesDefaults(loaded, *store);
     return loaded;
 }
 
@@ -179,6 +183,7 @@ void DataManager::destroyInstance() {
     _independentValue.clear();
     curData = 1;
     keptFiles.clear();
+    ReadLines::reset();
 }
 
 void DataManager::setProblemListener(ProblemListener listener) {
@@ -219,11 +224,7 @@ bool DataManager::setUp() {
         curLanguage = 1;
         changed = true;
     }
-    if (curLanguage == 0) {
-        uiText = FileUtils::getInstance()->getValueMapFromFile("script/ui/uiText_en.xml");
-    } else if (curLanguage == 1) {
-        uiText = FileUtils::getInstance()->getValueMapFromFile("script/ui/uiText_zh.xml");
-    }
+    loadUIText();
     if (const char* problem = loadProblemKey(loaded)) tell({problem});
     if (FileUtils::getInstance()->isWritablePathHeldElsewhere()) {
         tell({"disk_shared"});
@@ -255,15 +256,14 @@ int DataManager::getGlobalValue(const std::string& key, int def) {
 }
 
 bool DataManager::setGlobalValue(const std::string& key, int value) {
-    auto it = _globalValue.find(key);
-    const DataValue before = it == _globalValue.end() ? DataValue() : it->second;
-    _globalValue[key] = value;
+    return setGlobalValues({{key, value}});
+}
+
+bool DataManager::setGlobalValues(const std::vector<std::pair<std::string, int>>& values) {
+    const DataMap before = _globalValue;
+    for (const auto& [key, value] : values) _globalValue[key] = value;
     if (writeGlobalValueToFile()) return true;
-    if (before.isNull()) {
-        _globalValue.erase(key);
-    } else {
-        _globalValue[key] = before;
-    }
+    _globalValue = before;
     return false;
 }
 
@@ -293,6 +293,16 @@ bool DataManager::removeSlotFile(int slot) {
     // The player chose to be rid of it: a slot kept as it was found may start afresh now.
     keptFiles.erase(full);
     return true;
+}
+
+DataMap DataManager::readPlayerFile(const std::string& fileName) {
+    DataMap store;
+    if (const char* problem = loadProblemKey(loadStore(fileName, "", &store))) tell({problem});
+    return store;
+}
+
+bool DataManager::writePlayerFile(const DataMap& store, const std::string& fileName) {
+    return writeStore(store, fileName);
 }
 
 DataMap DataManager::getIndependentValueMap() {
@@ -337,6 +347,36 @@ int DataManager::getCurLanguage() {
 
 DataMap DataManager::getUIText() {
     return uiText;
+}
+
+std::string DataManager::uiString(const std::string& key) {
+    return engine::lookup(uiText, key).asString();
+}
+
+std::string DataManager::uiString(const std::string& key, const std::string& value) {
+    std::string text = uiString(key);
+    size_t at = text.find("%d");
+    if (at == std::string::npos) at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+void DataManager::loadUIText() {
+    uiText.clear();
+    if (curLanguage == 0) uiText = FileUtils::getInstance()->getValueMapFromFile("script/ui/uiText_en.xml");
+    if (curLanguage == 1) uiText = FileUtils::getInstance()->getValueMapFromFile("script/ui/uiText_zh.xml");
+}
+
+bool DataManager::setLanguage(int language) {
+    if (language != 0 && language != 1) return false;
+    if (!setGlobalValues({{"lau", 1}, {"lan", language}})) return false;
+    curLanguage = language;
+    loadUIText();
+    return true;
+}
+
+std::string DataManager::getLanguageTag() {
+    return curLanguage == 1 ? "zh" : "en";
 }
 
 bool DataManager::isConfirmed(DataList list) {

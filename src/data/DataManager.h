@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/files/DataValue.h"
 #include "engine/scene/Node.h"
@@ -35,6 +37,9 @@ public:
     /// is put back, so that a setting in effect is always one that was stored, and false is
     /// returned (the player is told).
     bool setGlobalValue(const std::string& key, int value);
+    /// Stores several values in one write of the global file: all of them, or (when the write
+    /// fails) none, as setGlobalValue does for one.
+    bool setGlobalValues(const std::vector<std::pair<std::string, int>>& values);
 
     // --- Independent values of the current slot ("independent_value_<n>.xml") -------------
     /// Loads the current slot: its file, or the shipped new-game values written as its file. A
@@ -50,6 +55,11 @@ public:
     /// Deletes a slot's file (the title's delete mode). True when no file is left: removed, or
     /// there was none. False when it is still there (the player is told).
     bool removeSlotFile(int slot);
+    /// The player's own files beside the saves (the lines read so far): read as the slots are,
+    /// a damaged one set aside and started empty; written as the slots are, the player told of a
+    /// failure. `fileName` is a name in the writable directory.
+    engine::DataMap readPlayerFile(const std::string& fileName);
+    bool writePlayerFile(const engine::DataMap& store, const std::string& fileName);
     engine::DataMap getIndependentValueMap();
     int getIndependentValue(const std::string& section, const std::string& key);
     int getIndependentValue(const std::string& section, const std::string& key, int def);
@@ -66,6 +76,16 @@ public:
     // --- Language ---------------------------------------------------------------------------
     int getCurLanguage();
     engine::DataMap getUIText();
+    /// One interface text ("" when the file lacks it); with `value`, its "%d" or "%s" is
+    /// replaced by it (the texts are data, never used as a format).
+    std::string uiString(const std::string& key);
+    std::string uiString(const std::string& key, const std::string& value);
+    /// Switches the language at once: stores "lau" 1 and "lan" in one write, then loads the
+    /// interface texts of `language` (0 or 1). False, with nothing changed, when the setting
+    /// could not be stored (the player is told).
+    bool setLanguage(int language);
+    /// "en" or "zh": the current language as speech and other services name it.
+    std::string getLanguageTag();
 
     // --- Telling the player -------------------------------------------------------------------
     /// Receives what the player is to be told of a save that went wrong, in the current language
@@ -90,6 +110,7 @@ private:
     bool writeStore(const engine::DataMap& store, const std::string& fileName);
     /// Tells the player the interface texts of `keys`, one after the other.
     void tell(std::initializer_list<const char*> keys);
+    void loadUIText();
 
     int curLanguage = 0;
     engine::DataMap uiText;

@@ -3,6 +3,7 @@
 
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
+#include "data/Settings.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/StateDump.h"
@@ -18,6 +19,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "story/RegularScene.h"
+#include "widgets/ConfirmDialog.h"
+#include "widgets/SettingsPanel.h"
+#include "widgets/SlotSummary.h"
 
 using namespace engine;
 
@@ -99,6 +103,10 @@ nlohmann::json MenuScene::describeState() const {
     state["music_label"] = options.empty() ? std::string() : options[0]->getTitle();
     state["music_on"] = options.empty() ? false : options[0]->getTag() == 1;
     state["panel"] = openPanel_;
+    nlohmann::json summaries = nlohmann::json::array();
+    for (int n = 1; n <= 6; ++n) summaries.push_back(SlotSummary::describe(n));
+    state["slot_summaries"] = summaries;
+    state["confirm"] = ConfirmDialog::openQuestion();
     return state;
 }
 
@@ -129,11 +137,24 @@ bool MenuScene::setUp() {
     measureScreen();
 
     DataManager* data = DataManager::getInstance();
-    texts_ = data->getUIText();
-
     Audio* audio = director->getAudio();
     if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
     if (data->getGlobalValue("msc", 1) != 0) audio->playBackgroundMusic(kTitleMusic, true);
+
+    // On a desktop, Escape leaves a panel as the return button does.
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, Event*) {
+        if (ConfirmDialog::isOpen()) return;  // the question takes the keys
+        if (key == "escape" && returnButton->isVisible() && returnButton->isTouchEnabled()) returnCallback();
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    build();
+    return true;
+}
+
+void MenuScene::build() {
+    DataManager* data = DataManager::getInstance();
+    texts_ = data->getUIText();
 
     Sprite* background = Sprite::create(kBackground);
     if (background->getContentSize().height > 0)
@@ -212,20 +233,30 @@ bool MenuScene::setUp() {
     returnButton->setVisible(false);
     addChild(returnButton, 3);
 
-    // On a desktop, Escape leaves a panel as the return button does.
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](const std::string& key, Event*) {
-        if (key == "escape" && returnButton->isVisible() && returnButton->isTouchEnabled()) returnCallback();
-    };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
-
     initDataLayer();
     initOptionLayer();
     initManualLayer();
     initInfoLayer();
 
     for (Layer* layer : menuLayers) addChild(layer, 0);
-    return true;
+}
+
+void MenuScene::rebuildInLanguage() {
+    // The title is built again in the new language with the setting panel where it was, in
+    // place: no fade, and the music goes on.
+    const int panel = openPanel_;
+    removeAllChildren();
+    currentLayer = nullptr;
+    loadMode = 1;
+    build();
+    if (panel >= 1 && panel < kLayerCount) {
+        menuLayers[0]->setPositionY(H);
+        currentLayer = menuLayers[panel];
+        currentLayer->setPositionY(0);
+        returnButton->setVisible(true);
+        returnButton->setTouchEnabled(true);
+    }
+    openPanel_ = panel;
 }
 
 void MenuScene::changeLayer(int index) {
@@ -269,6 +300,7 @@ void MenuScene::initDataLayer() {
     dataMenu->addChild(mode);
     dataMenu->setPosition(W / 2, H / 2);
     dataMenu->alignItemsVertically();
+    SlotSummary::showUnder(dataMenu, H);
     layer->addChild(dataMenu);
     layer->setPositionY(-H);
 }
@@ -293,16 +325,30 @@ void MenuScene::menuDataCallback(Ref* sender) {
         SceneManager::curScene = data->getIndependentStringValue("basic", "scene");
         SceneManager::curScenePath = data->getIndependentStringValue("basic", "path");
         SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
-    } else if (DataManager::getInstance()->removeSlotFile(tag)) {
-        // Otherwise the file is still there, the label says so and the player has been told why.
-        if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item))
-            labelItem->setLabel(panelLabel(uiText("data0_1")));
+    } else if (FileUtils::getInstance()->isFileExist(slotPath(tag))) {
+        // Deleting cannot be undone: the player is asked first.
+        RefPtr<MenuItem> keep(item);
+        ConfirmDialog::ask(this, DataManager::getInstance()->uiString("ask_delete", std::to_string(tag)),
+                           [this, keep, tag] { deleteSlot(keep.get(), tag); });
+    } else {
+        deleteSlot(item, tag);
     }
+}
+
+void MenuScene::deleteSlot(MenuItem* item, int tag) {
+    // A slot still there after a failed delete keeps its label; the player has been told why.
+    if (!DataManager::getInstance()->removeSlotFile(tag)) return;
+    if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item)) labelItem->setLabel(panelLabel(uiText("data0_1")));
+    SlotSummary::showUnder(dataMenu, H);
 }
 
 void MenuScene::initOptionLayer() {
     Layer* layer = menuLayers[2];
-    addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
+    // The settings stand below the music switch, on the settings' own taller backdrop.
+    settingsPanel_ = SettingsPanel::create(SettingsPanel::Place::TITLE);
+    settingsPanel_->onLanguageChanged = [this] { scheduleOnce([this](float) { rebuildInLanguage(); }, 0, "language"); };
+    settingsPanel_->onVolumeChanged = [this](int before, int after) { musicVolumeChanged(before, after); };
+    layer->addChild(settingsPanel_);
     optionMenu = Menu::create();
     const int music = DataManager::getInstance()->getGlobalValue("msc", 1);
     if (music == 0 || music == 1) {
@@ -315,8 +361,23 @@ void MenuScene::initOptionLayer() {
         optionMenu->addChild(toggle);
     }
     optionMenu->alignItemsVertically();
+    optionMenu->setPosition(W / 2, 0.88f * H);
     layer->addChild(optionMenu);
     layer->setPositionY(-H);
+}
+
+void MenuScene::musicVolumeChanged(int before, int after) {
+    // The volume's 0 is the music switch's off: the title's music and switch follow it.
+    Audio* audio = Director::getInstance()->getAudio();
+    if (after == 0 && audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    if (before == 0 && after > 0 && !audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kTitleMusic, true);
+    const std::vector<MenuItem*> options = optionMenu->getItems();
+    auto* toggle = options.empty() ? nullptr : dynamic_cast<MenuItemToggle*>(options[0]);
+    const int music = after > 0 ? 1 : 0;
+    if (toggle && toggle->getTag() != music) {
+        toggle->setSelectedIndex(1 - toggle->getSelectedIndex());
+        toggle->setTag(music);
+    }
 }
 
 void MenuScene::menuMscCallBack(Ref* sender) {
@@ -326,10 +387,11 @@ void MenuScene::menuMscCallBack(Ref* sender) {
     if (music != 0 && music != 1) return;
     // The setting is stored first: one that could not be stored is not shown nor played (the
     // toggle goes back to its label and the player is told why).
-    if (!DataManager::getInstance()->setGlobalValue("msc", 1 - music)) {
+    if (!Settings::setMusicOn(music == 0)) {
         toggle->setSelectedIndex(1 - toggle->getSelectedIndex());
         return;
     }
+    settingsPanel_->refresh();
     Audio* audio = Director::getInstance()->getAudio();
     if (music == 1) {
         if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();

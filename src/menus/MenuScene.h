@@ -15,8 +15,11 @@ namespace engine {
 class Button;
 class Layer;
 class Menu;
+class MenuItem;
 class Ref;
 }  // namespace engine
+
+class SettingsPanel;
 
 class MenuScene : public engine::Scene, public engine::ScreenMeasures {
 public:
@@ -28,6 +31,8 @@ public:
 
     /// Slides panel layer `index` (1 data, 2 option, 3 manual, 4 info) up into view.
     void changeLayer(int index);
+    /// Builds the title again in the language just chosen, the setting panel left open.
+    void rebuildInLanguage();
 
     void initDataLayer();
     void initOptionLayer();
@@ -69,12 +74,17 @@ protected:
 
 private:
     void returnCallback();
+    /// Every node of the title (setUp starts the music and the keys once, then builds).
+    void build();
+    void deleteSlot(engine::MenuItem* item, int tag);
+    void musicVolumeChanged(int before, int after);
     /// A panel label: "fonts/black.ttf" at 0.08 H, lines left-aligned.
     engine::Node* panelLabel(const std::string& text) const;
     std::string uiText(const std::string& key) const;
     void addPanelBackdrop(engine::Layer* layer, const engine::Vec2& from, const engine::Vec2& to);
 
     engine::DataMap texts_;
+    SettingsPanel* settingsPanel_ = nullptr;
     int openPanel_ = 0;  // the panel changeLayer slid in, until the return button
     /// The title menu the dump describes: the last one entered.
     static MenuScene* shown_;

@@ -42,9 +42,7 @@ RegularScene::RegularScene() {
     for (int kind = 0; kind < EVENT_KIND_COUNT; ++kind) eventKinds[kEventNames[kind]] = kind;
     // Entry 0 is a placeholder so that month numbers 1 to 12 index the list directly.
     monthNames.push_back(0);
-    for (const char* name :
-         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
-        monthNames.push_back(name);
+    for (const char* name : TimeCounter::kMonthNames) monthNames.push_back(name);
 }
 
 RegularScene::~RegularScene() {
@@ -84,19 +82,5 @@ engine::Vec3 RegularScene::vecToGround(float x, float d) const {
 }
 
 std::string RegularScene::dateText(int month, int day, int hour, int language) const {
-    char buffer[64];
-    if (language == 1) {
-        std::snprintf(buffer, sizeof buffer, "%d月%d日%d时", month, day, hour);
-        return buffer;
-    }
-    if (language != 0) return "";
-    // The clock keeps months within 1 to 12; anything else shows no month name.
-    std::string text;
-    if (month >= 1 && month <= 12) text = monthNames[month].asString();
-    std::snprintf(buffer, sizeof buffer, " %d,", day);
-    text += buffer;
-    text += hour < 12 ? "AM" : "PM";
-    const int twelve = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
-    std::snprintf(buffer, sizeof buffer, " %d", twelve);
-    return text + buffer;
+    return TimeCounter::dateText(month, day, hour, language);
 }

@@ -25,6 +25,7 @@ class Label;
 class Layer;
 class Menu;
 class MenuItem;
+class ScrollView;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -32,6 +33,7 @@ class Touch;
 class GameHero;
 class PasserbyManager;
 class RegularRole;
+class SettingsPanel;
 class ShowText;
 class StuffLibrary;
 class TimeCounter;
@@ -106,7 +108,11 @@ public:
 
     // --- Save panel ----------------------------------------------------------------------------
     void initDataLayer();
+    /// Touching a slot: an empty one is saved into at once, a used one once the player says yes.
     void dataCallBack(engine::Node* item);
+    void saveIntoSlot(int slot);
+    /// The slots' labels and summaries as the files now are.
+    void refreshSlotLabels();
 
     // --- Assembly ------------------------------------------------------------------------------
     bool sceneBackground();
@@ -132,6 +138,33 @@ public:
     bool sceneText();
     /// Shows continue and hides talk and investigate, and stops walking: a script has control.
     void giveControlToScript();
+
+    // --- Reading: history, skipping, lines going on by themselves ----------------------------
+    /// Shows the line at `index` of `steps` (a header moves `index` onto its text), and keeps it:
+    /// into the history, the lines read, and speech.
+    void showLine(const engine::DataList& steps, int& index);
+    /// The continue button is shown, takes touches and is on screen.
+    bool continueUsable() const;
+    /// Each frame: a held skip shows lines whole and goes on through those read before; the
+    /// auto-advance setting goes on after the line's delay.
+    void readingStep(float dt);
+    void openHistory();
+    void initHistoryLayer();
+    /// Scrolls the open history by `lines` lines (positive: towards older lines).
+    void scrollHistory(float lines);
+    /// Skipping by a key or a held button.
+    bool isSkipping() const { return skipKeyHeld || skipButtonHeld; }
+
+    // --- Settings ------------------------------------------------------------------------------
+    void openSettings();
+    /// The language changed: every text of the scene is shown again in the new one, the
+    /// player's place (location, conversation, line, open panel) kept.
+    void applyLanguage();
+
+    // --- Quick save and load (F5 / F9, a seventh slot the six never show) ----------------------
+    static constexpr int kQuickSlot = 7;
+    bool quickSave();
+    bool quickLoad();
 
     // --- Tips and questions --------------------------------------------------------------------
     bool gameTipBegan(engine::Touch* touch, engine::Event* event);
@@ -200,6 +233,29 @@ public:
     /// endScene has run: the scene is inert and on its way out.
     bool ended = false;
 
+    /// The line shown last: its script, its text's step, where its header was, and whether it
+    /// had been read before it was shown this time.
+    std::string lineKey;
+    int lineStep = -1;
+    int lineStart = -1;
+    bool lineWasRead = false;
+    /// Seconds the finished line has stood (auto-advance) and frames since the last skip step.
+    float lineRestSeconds = 0;
+    int skipFrames = 0;
+    bool skipKeyHeld = false;
+    bool skipButtonHeld = false;
+    engine::Button* skipButton = nullptr;
+    engine::Button* historyButton = nullptr;
+    engine::Button* settingsButton = nullptr;
+    engine::Layer* historyLayer = nullptr;
+    engine::ScrollView* historyView = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
+    /// The question menu on screen, to show again in another language ("" when none).
+    std::string openQuestion;
+    /// Panels the menu opens: 0 evidence library, 1 save slots, 2 history, 3 settings.
+    static constexpr int kHistoryPanel = 2;
+    static constexpr int kSettingsPanel = 3;
+
 protected:
     RegularScene();
 
@@ -240,14 +296,23 @@ private:
     void onMenuToggle(bool selected);
     void onSelect(int option);
     void onReturn();
+    /// Slides `panel` up into view over the interface (and the menu, when open), as the menu's
+    /// options do; `which` is the panel's number for openPanel.
+    void slidePanelIn(int which, engine::Node* panel);
+    /// The quick slot's values are played: into the current slot, and the scene built anew.
+    void playLoadedValues();
+    void loadScriptContent();
 
     void makeTipListener();
     void makeKeyListener();
     void onKey(const std::string& key, bool down);
+    /// Skipping, the history, quick save and load; true when the key was theirs.
+    bool readingKey(const std::string& key, bool down);
     /// Points the joystick's thumb target where the held keys push it.
     void steerStick();
 
     std::set<std::string> heldKeys_;
+    std::set<std::string> skipKeysHeld_;
 
     /// The joystick centre is read on the first movement of the run and kept across scenes.
     static bool stickCentreRead_;

@@ -14,7 +14,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "data/LineHistory.h"
 #include "story/RegularScene.h"
+#include "widgets/ConfirmDialog.h"
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
 
@@ -95,7 +97,10 @@ nlohmann::json RegularScene::describeState() const {
     state["tip_menu_open"] = tipMenuOpen;
 
     nlohmann::json panels;
-    panels["open"] = returnButton && returnButton->isVisible() ? (openPanel == 0 ? "library" : "save") : "";
+    static const char* const kPanelNames[] = {"library", "save", "history", "settings"};
+    panels["open"] = returnButton && returnButton->isVisible() && openPanel >= 0 && openPanel < 4
+                         ? kPanelNames[openPanel]
+                         : "";
     nlohmann::json slots = nlohmann::json::array();
     if (dataLayer) {
         for (engine::Node* child : dataLayer->getChildren()) {
@@ -120,6 +125,14 @@ nlohmann::json RegularScene::describeState() const {
         state["question"] = answers;
     }
     state["panels"] = panels;
+    // Reading: the lines said so far (what the history panel lists), whether the line shown was
+    // read before it came this time, and whether a skip is held.
+    nlohmann::json said = nlohmann::json::array();
+    for (const LineHistory::Line& line : LineHistory::lines()) said.push_back({{"speaker", line.speaker}, {"text", line.text}});
+    state["history"] = said;
+    state["line_was_read"] = lineWasRead;
+    state["skipping"] = isSkipping();
+    state["confirm"] = ConfirmDialog::openQuestion();
     // The ending as the player sees it: "cover" is the opacity of the black that fades between
     // its pages (255 all black), and each page's texts are listed while they show through it.
     nlohmann::json ending = nlohmann::json::object();

@@ -30,7 +30,7 @@ bool RegularScene::doorInReach(const engine::DataMap& channel, float x) const {
     return x > (pos - 0.1f) * visibleWidth && x < (pos + 0.1f) * visibleWidth;
 }
 
-void RegularScene::regularUpdate(float) {
+void RegularScene::regularUpdate(float dt) {
     const float W = visibleWidth, H = visibleHeight;
 
     if (stuffLibrary && stuffLibrary->closeRequested) {
@@ -53,7 +53,7 @@ void RegularScene::regularUpdate(float) {
         charaLock = 0;
         const engine::DataList& lines = engine::lookup(scriptContent, scriptInfo.scriptKey).asList();
         if (!lines.empty()) {
-            textBox->printText(lines, scriptInfo.stepIndex);
+            showLine(lines, scriptInfo.stepIndex);
             ++scriptInfo.stepIndex;
             textLayer->setVisible(true);
         }
@@ -74,6 +74,7 @@ void RegularScene::regularUpdate(float) {
     }
 
     lineShown = textBox->finished;
+    readingStep(dt);
 
     if (!hero) return;
     auto meet = [&](GeneralCharacter* other, bool freeOnLoss) {

@@ -2,7 +2,8 @@
 // control is shown and takes touches: A and D (with Space to run) and W move the joystick's
 // thumb target as a finger would, so the hero walks exactly as with a touch; E talks, Q
 // investigates, Return or Space continues a line, Escape puts away the evidence held out to show
-// and otherwise opens and closes the menu and panels.
+// and otherwise opens and closes the menu and panels. Ctrl held skips, H or the mouse wheel
+// opens the history (the wheel and the arrows scroll it), F5 and F9 quick save and load.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "story/RegularScene.h"
+#include "widgets/ConfirmDialog.h"
 #include "widgets/HRocker.h"
 #include "widgets/StuffLibrary.h"
 
@@ -37,7 +39,50 @@ void RegularScene::makeKeyListener() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
+bool RegularScene::continueUsable() const {
+    return usable(continueButton);
+}
+
+bool RegularScene::readingKey(const std::string& key, bool down) {
+    if (key == "lctrl" || key == "rctrl") {
+        // Either Ctrl held skips; the skip ends when both are let go.
+        if (down)
+            skipKeysHeld_.insert(key);
+        else
+            skipKeysHeld_.erase(key);
+        skipKeyHeld = !skipKeysHeld_.empty();
+        return true;
+    }
+    if (!down) return false;
+    const bool historyShown = usable(returnButton) && openPanel == kHistoryPanel;
+    if (historyShown) {
+        if (key == "h") onReturn();
+        if (key == "wheelup" || key == "up") scrollHistory(1);
+        if (key == "wheeldown" || key == "down") scrollHistory(-1);
+        if (key == "pageup") scrollHistory(5);
+        if (key == "pagedown") scrollHistory(-5);
+        return key != "escape";
+    }
+    // The history opens over the interface (walking or in a conversation), not over a panel.
+    if ((key == "h" || key == "wheelup") && usable(menuToggle) && !ConfirmDialog::isOpen()) {
+        openHistory();
+        return true;
+    }
+    if (key == "f5") {
+        quickSave();
+        return true;
+    }
+    if (key == "f9") {
+        quickLoad();
+        return true;
+    }
+    return false;
+}
+
 void RegularScene::onKey(const std::string& key, bool down) {
+    // A question on screen takes the keys; a scene on its way out takes none.
+    if (ended || (ConfirmDialog::isOpen() && down)) return;
+    if (readingKey(key, down)) return;
     if (key == "a" || key == "d" || key == "w" || key == "space") {
         const bool was = heldKeys_.count(key) > 0;
         if (down)

@@ -1,4 +1,7 @@
-// The save panel of the story scene: six slots, each saved into at once when touched.
+// The save panel of the story scene: six slots, each with what it holds under it; touching an
+// empty one saves into it at once, a used one after the player says yes. F5 and F9 save into and
+// load from a seventh slot that the six never show.
+#include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/DrawNode.h"
@@ -7,12 +10,25 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "story/RegularScene.h"
+#include "widgets/ConfirmDialog.h"
+#include "widgets/Notice.h"
+#include "widgets/SlotSummary.h"
 
 namespace {
 const char* const kFont = "fonts/black.ttf";
 
 engine::Label* slotLabel(const std::string& text, float H) {
     return engine::Label::createWithTTF(text, kFont, 0.08f * H, engine::Size(), engine::TextHAlignment::LEFT);
+}
+
+bool slotUsed(int slot) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    return files->isFileExist(files->getWritablePath() + DataManager::getSlotFileName(slot));
+}
+
+std::string slotText(int slot) {
+    DataManager* data = DataManager::getInstance();
+    return slotUsed(slot) ? data->uiString("data0_0") + std::to_string(slot) : data->uiString("data0_1");
 }
 }  // namespace
 
@@ -26,32 +42,87 @@ void RegularScene::initDataLayer() {
     dataLayer->addChild(backdrop);
 
     engine::Menu* menu = engine::Menu::create();
-    const engine::DataMap uiText = DataManager::getInstance()->getUIText();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     for (int slot = 1; slot <= 6; ++slot) {
-        const bool used = files->isFileExist(files->getWritablePath() + DataManager::getSlotFileName(slot));
-        const std::string text = used ? engine::lookup(uiText, "data0_0").asString() + std::to_string(slot)
-                                      : engine::lookup(uiText, "data0_1").asString();
         engine::MenuItemLabel* item = engine::MenuItemLabel::create(
-            slotLabel(text, H),
+            slotLabel(slotText(slot), H),
             [this](engine::Ref* sender) { dataCallBack(dynamic_cast<engine::Node*>(sender)); });
         item->setTag(slot);
         menu->addChild(item);
     }
     menu->setPosition(engine::Vec2(W / 2, H / 2));
     menu->alignItemsVertically();
-    dataLayer->addChild(menu);
+    SlotSummary::showUnder(menu, H);
+    dataLayer->addChild(menu, 0, "slots");
     dataLayer->setPositionY(-H);
+}
+
+void RegularScene::refreshSlotLabels() {
+    auto* menu = dataLayer->getChildByName<engine::Menu>("slots");
+    if (!menu) return;
+    for (engine::MenuItem* item : menu->getItems())
+        if (auto* labelItem = dynamic_cast<engine::MenuItemLabel*>(item))
+            labelItem->setLabel(slotLabel(slotText(item->getTag()), visibleHeight));
+    SlotSummary::showUnder(menu, visibleHeight);
 }
 
 void RegularScene::dataCallBack(engine::Node* item) {
     const int slot = item->getTag();
+    if (!slotUsed(slot)) {
+        saveIntoSlot(slot);
+        return;
+    }
+    // Saving over a used slot loses what it held: the player is asked first.
+    ConfirmDialog::ask(this, DataManager::getInstance()->uiString("ask_overwrite", std::to_string(slot)),
+                       [this, slot] { saveIntoSlot(slot); });
+}
+
+void RegularScene::saveIntoSlot(int slot) {
     // The atomic write replaces the old file in one step, so the slot is never left empty
     // between a delete and the new write. A save that failed leaves the file and the label as
     // they were; the player is told why.
     if (!DataManager::getInstance()->writeIndependentValueToSlot(slot)) return;
-    auto* menuItem = static_cast<engine::MenuItemLabel*>(item);
-    const engine::DataMap uiText = DataManager::getInstance()->getUIText();
-    menuItem->setLabel(
-        slotLabel(engine::lookup(uiText, "data0_0").asString() + std::to_string(slot), visibleHeight));
+    refreshSlotLabels();
+}
+
+bool RegularScene::quickSave() {
+    DataManager* data = DataManager::getInstance();
+    if (!data->writeIndependentValueToSlot(kQuickSlot)) return false;  // the player is told why
+    Notice::show(data->uiString("quick_saved"));
+    return true;
+}
+
+bool RegularScene::quickLoad() {
+    DataManager* data = DataManager::getInstance();
+    if (!slotUsed(kQuickSlot)) {
+        Notice::show(data->uiString("quick_none"));
+        return false;
+    }
+    // The quick save becomes the current game: read into memory as a load reads a slot, then
+    // written as the current slot, so that the game goes on where the six slots show it.
+    const int home = DataManager::curData;
+    const engine::DataMap before = data->getIndependentValueMap();
+    data->setCurData(kQuickSlot);
+    const bool read = data->getIndependentValueFromFile();
+    data->setCurData(home);
+    if (!read) {
+        DataManager::_independentValue = before;  // kept as found: the player has been told
+        return false;
+    }
+    if (!data->writeIndependentValueToFile()) {
+        DataManager::_independentValue = before;
+        return false;
+    }
+    Notice::show(data->uiString("quick_loaded"));
+    playLoadedValues();
+    return true;
+}
+
+void RegularScene::playLoadedValues() {
+    DataManager* data = DataManager::getInstance();
+    endScene();
+    // As loading a slot from the title does: the stored location, the hero near its left end.
+    heroPositionX = 0.2f * visibleWidth;
+    SceneManager::curScene = data->getIndependentStringValue("basic", "scene");
+    SceneManager::curScenePath = data->getIndependentStringValue("basic", "path");
+    SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
 }

@@ -28,7 +28,7 @@ void RegularScene::scriptTalk() {
     }
     const std::string step = steps[scriptInfo.stepIndex].asString();
     if (step.compare(0, 5, "event") != 0) {
-        textBox->printText(steps, scriptInfo.stepIndex);
+        showLine(steps, scriptInfo.stepIndex);
         ++scriptInfo.stepIndex;
         textLayer->setVisible(true);
         return;

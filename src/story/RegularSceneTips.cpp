@@ -92,6 +92,7 @@ void RegularScene::gameTipCallBack(engine::Node* item) {
 
 void RegularScene::openQuestionMenu(const std::string& questionKey) {
     const float W = visibleWidth, H = visibleHeight;
+    openQuestion = questionKey;
     scriptInfo.stepIndex = 0;
     textLayer->setVisible(false);
     engine::DrawNode* grayBox = engine::DrawNode::create(2);
@@ -126,6 +127,7 @@ void RegularScene::openQuestionMenu(const std::string& questionKey) {
 }
 
 void RegularScene::menuCloseCallback(engine::Node* item) {
+    openQuestion.clear();
     scriptInfo.scriptKey = item->getName();
     questionMenu->removeFromParent(true);
     uiLayer->removeChildByName("grayBox", true);

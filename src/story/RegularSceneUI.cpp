@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/SceneManager.h"
+#include "app/SelfVoicing.h"
 #include "characters/GameHero.h"
 #include "characters/RegularRole.h"
 #include "data/DataManager.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "story/RegularScene.h"
+#include "widgets/SettingsPanel.h"
 #include "widgets/HRocker.h"
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
@@ -103,13 +105,7 @@ bool RegularScene::sceneUI() {
     DataManager* data = DataManager::getInstance();
     const float W = visibleWidth, H = visibleHeight, ox = originX, oy = originY;
     engine::DataMap uiText = data->getUIText();
-    const int language = data->getCurLanguage();
-    if (language == 0)
-        scriptContent =
-            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_en.xml");
-    if (language == 1)
-        scriptContent =
-            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_zh.xml");
+    loadScriptContent();
 
     menuToggle = engine::CheckBox::create("item/menu.png", "item/return.png");
     // Talk, investigate and continue carry the same titles in both languages.
@@ -137,6 +133,16 @@ bool RegularScene::sceneUI() {
     const float margin = 0.02f * H;
     keepInside({talkButton, investigateButton}, screen, margin);
     keepInside({continueButton}, screen, margin);
+    // Skip stands above continue and follows it (readingStep); it acts while held.
+    skipButton = makeButton("item/square.png", "", engine::lookup(uiText, "skip").asString(), 0.3f, 0.12f, H,
+                            [] {});
+    skipButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+        skipButtonHeld = type == engine::TouchEventType::BEGAN || type == engine::TouchEventType::MOVED;
+    });
+    skipButton->setPosition(engine::Vec2(ox + W - 0.2f * H, oy + 0.39f * H));
+    keepInside({skipButton}, screen, margin);
+    showAndEnable(skipButton, false);
+    uiLayer->addChild(skipButton);
     keepInside({cancelButton}, screen, margin);
 
     // Options are made in the order 0, 1, 3, 2 and stored in that order.
@@ -153,6 +159,19 @@ bool RegularScene::sceneUI() {
         selectButtons[i] = button;
         selectLayer->addChild(button);
     }
+    // History and settings in a second column, left of the four.
+    historyButton = makeButton("item/button_normal.png", "item/button_selected.png",
+                               engine::lookup(uiText, "select_history").asString(), 0.5f, 0.2f, H,
+                               [this] { openHistory(); });
+    settingsButton = makeButton("item/button_normal.png", "item/button_selected.png",
+                                engine::lookup(uiText, "select_settings").asString(), 0.5f, 0.2f, H,
+                                [this] { openSettings(); });
+    historyButton->setPosition(engine::Vec2(ox + W / 2 - 0.55f * H, oy + 0.6f * H));
+    settingsButton->setPosition(engine::Vec2(ox + W / 2 - 0.55f * H, oy + 0.4f * H));
+    for (engine::Button* button : {historyButton, settingsButton}) {
+        keepInside({button}, screen, margin);
+        selectLayer->addChild(button);
+    }
 
     returnButton = makeButton("item/return.png", "", "", 0, 0.2f, H, [this] { onReturn(); });
     returnButton->setPosition(engine::Vec2(ox + W - 0.1f * H, oy + 0.9f * H));
@@ -166,6 +185,12 @@ bool RegularScene::sceneUI() {
     addChild(stuffLibrary, 3);
     initDataLayer();
     addChild(dataLayer, 3);
+    initHistoryLayer();
+    addChild(historyLayer, 3);
+    settingsPanel = SettingsPanel::create(SettingsPanel::Place::IN_PLAY);
+    settingsPanel->onLanguageChanged = [this] { applyLanguage(); };
+    settingsPanel->setPositionY(-H);
+    addChild(settingsPanel, 3);
     selectLayer->setPositionY(-H);
     addChild(selectLayer, 3);
 
@@ -274,7 +299,25 @@ void RegularScene::onCancel() {
 }
 
 void RegularScene::onContinue() {
-    if (textLayer->isVisible() && lineShown) scriptTalk();
+    if (!textLayer->isVisible()) return;
+    // The first press shows a line still typing whole; the next brings the next line.
+    if (!textBox->finished) {
+        textBox->showWhole();
+        lineShown = true;
+        return;
+    }
+    scriptTalk();
+}
+
+void RegularScene::loadScriptContent() {
+    const int language = DataManager::getInstance()->getCurLanguage();
+    scriptContent.clear();
+    if (language == 0)
+        scriptContent =
+            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_en.xml");
+    if (language == 1)
+        scriptContent =
+            engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_zh.xml");
 }
 
 void RegularScene::onMenuToggle(bool selected) {
@@ -292,31 +335,19 @@ void RegularScene::fillStuffList() {
 }
 
 void RegularScene::onSelect(int option) {
-    const float H = visibleHeight;
     switch (option) {
         case 0:
             endScene();
             SceneManager::getInstance()->changeScene(SceneManager::en_MapSelection);
             break;
         case 1:
-            openPanel = 0;
             StuffLibrary::showStuff.clear();
             fillStuffList();
-            menuToggle->setSelected(false);
-            slideUp(uiLayer, H);
-            slideUp(selectLayer, H);
-            stuffLibrary->setPositionY(-H);
-            slideUp(stuffLibrary, H);
-            showAndEnable(returnButton, true);
+            slidePanelIn(0, stuffLibrary);
             break;
         case 2:
-            openPanel = 1;
-            menuToggle->setSelected(false);
-            slideUp(uiLayer, H);
-            slideUp(selectLayer, H);
-            dataLayer->setPositionY(-H);
-            slideUp(dataLayer, H);
-            showAndEnable(returnButton, true);
+            refreshSlotLabels();
+            slidePanelIn(1, dataLayer);
             break;
         case 3:
             GameHero::follower.clear();
@@ -329,10 +360,31 @@ void RegularScene::onSelect(int option) {
     }
 }
 
+void RegularScene::slidePanelIn(int which, engine::Node* panel) {
+    const float H = visibleHeight;
+    openPanel = which;
+    // The menu's options open panels with the menu up; a key opens one over the bare interface.
+    const bool menuUp = menuToggle->isSelected();
+    menuToggle->setSelected(false);
+    slideUp(uiLayer, H);
+    if (menuUp) slideUp(selectLayer, H);
+    panel->setPositionY(-H);
+    slideUp(panel, H);
+    showAndEnable(returnButton, true);
+}
+
+void RegularScene::openSettings() {
+    settingsPanel->refresh();
+    slidePanelIn(kSettingsPanel, settingsPanel);
+    SelfVoicing::say(settingsPanel->title());
+}
+
 void RegularScene::onReturn() {
     const float H = visibleHeight;
     if (openPanel == 0) slideUp(stuffLibrary, H);
     if (openPanel == 1) slideUp(dataLayer, H);
+    if (openPanel == kHistoryPanel) slideUp(historyLayer, H);
+    if (openPanel == kSettingsPanel) slideUp(settingsPanel, H);
     uiLayer->setPositionY(-H);
     slideUp(uiLayer, H);
     showAndEnable(returnButton, false);

@@ -2,6 +2,7 @@
 #include "widgets/ShowText.h"
 
 #include "data/DataManager.h"
+#include "data/Settings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -62,13 +63,16 @@ bool ShowText::hasGlyph(int index) const {
 }
 
 bool ShowText::typeWriter() {
+    interval = Settings::typingInterval(DataManager::getInstance()->getCurLanguage());
+    if (interval <= 0) {
+        unschedule(kTickKey);
+        finished = true;
+        if (mode == 1) setMouth(0);
+        return true;
+    }
     finished = false;
     typingIndex = 0;
-    for (int i = 0;; ++i) {
-        if (!hasGlyph(i) && !hasGlyph(i + 1)) break;
-        if (!hasGlyph(i)) ++i;
-        contentLabel->getLetter(i)->setVisible(false);
-    }
+    for (int i : glyphPositions()) contentLabel->getLetter(i)->setVisible(false);
     typingIndex = 0;
     schedule([this](float dt) { typingTick(dt); }, interval, kTickKey);
     return true;
@@ -84,6 +88,30 @@ void ShowText::typingTick(float) {
     if (!hasGlyph(typingIndex)) ++typingIndex;
     contentLabel->getLetter(typingIndex)->setVisible(true);
     ++typingIndex;
+}
+
+void ShowText::showWhole() {
+    if (finished) return;
+    for (int i : glyphPositions()) contentLabel->getLetter(i)->setVisible(true);
+    finished = true;
+    if (mode == 1) setMouth(0);
+    unschedule(kTickKey);
+}
+
+int ShowText::glyphCount() const {
+    return int(glyphPositions().size());
+}
+
+std::vector<int> ShowText::glyphPositions() const {
+    // The typing walk: a position without a glyph (a line break) is skipped, two in a row end
+    // the text.
+    std::vector<int> positions;
+    for (int i = 0;; ++i) {
+        if (!hasGlyph(i) && !hasGlyph(i + 1)) break;
+        if (!hasGlyph(i)) ++i;
+        positions.push_back(i);
+    }
+    return positions;
 }
 
 void ShowText::setMouth(int displayIndex) {

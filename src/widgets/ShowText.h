@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/files/DataValue.h"
@@ -20,7 +21,7 @@ public:
 
     /// Seats: 0 the hero, 1 the hero's conversation partner, 2 the follower, 3 a visitor.
     static constexpr int kSeats = 4;
-    /// Seconds between two revealed glyphs.
+    /// Seconds between two revealed glyphs at the normal text speed.
     static constexpr float kEnglishInterval = 0.04f;
     static constexpr float kChineseInterval = 0.08f;
 
@@ -30,8 +31,13 @@ public:
     bool setCurName(const std::string& name);
     /// Backslashes become line breaks.
     bool setContent(const std::string& text);
-    /// Hides every glyph and starts revealing them from the first.
+    /// Hides every glyph and starts revealing them from the first, at the pace of the player's
+    /// text speed (all at once for "instant").
     bool typeWriter();
+    /// Shows the rest of a line still typing at once (the first press of continue).
+    void showWhole();
+    /// How many glyphs the current text has (line breaks not counted).
+    int glyphCount() const;
     /// Shows the line at `index`; a header line moves `index` onto the text line after it.
     bool printText(const engine::DataList& lines, int& index);
 
@@ -56,6 +62,8 @@ protected:
 private:
     void typingTick(float dt);
     bool hasGlyph(int index) const;
+    /// The positions of the text's glyphs, in typing order.
+    std::vector<int> glyphPositions() const;
     void setMouth(int displayIndex);
     void startTalkLayer();
 };

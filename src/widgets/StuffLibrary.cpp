@@ -1,6 +1,7 @@
 // The evidence library.
 #include "widgets/StuffLibrary.h"
 
+#include "app/SelfVoicing.h"
 #include "data/DataManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/DrawNode.h"
@@ -195,6 +196,8 @@ void StuffLibrary::showText(const engine::DataList& texts) {
     for (char& c : description)
         if (c == '\\') c = '\n';
     descriptionLabel->setString(description);
+    SelfVoicing::say(nameLabel->getString());
+    SelfVoicing::sayAfter(description);
 }
 
 void StuffLibrary::onShow() {

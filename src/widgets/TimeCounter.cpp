@@ -1,6 +1,8 @@
 // The calendar, its periods, veils and music.
 #include "widgets/TimeCounter.h"
 
+#include <cstdio>
+
 #include "data/DataManager.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -88,6 +90,24 @@ void TimeCounter::passMidnights() {
     const int days = (gameTime.hour / 24) % 365;
     gameTime.hour %= 24;
     for (int i = 0; i < days; ++i) nextDay();
+}
+
+std::string TimeCounter::dateText(int month, int day, int hour, int language) {
+    char buffer[64];
+    if (language == 1) {
+        std::snprintf(buffer, sizeof buffer, "%d月%d日%d时", month, day, hour);
+        return buffer;
+    }
+    if (language != 0) return "";
+    // The clock keeps months within 1 to 12; anything else shows no month name.
+    std::string text;
+    if (month >= 1 && month <= 12) text = kMonthNames[month - 1];
+    std::snprintf(buffer, sizeof buffer, " %d,", day);
+    text += buffer;
+    text += hour < 12 ? "AM" : "PM";
+    const int twelve = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
+    std::snprintf(buffer, sizeof buffer, " %d", twelve);
+    return text + buffer;
 }
 
 void TimeCounter::setTime(int newHour) {

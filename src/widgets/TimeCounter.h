@@ -2,6 +2,8 @@
 // and day or night music. The calendar and the period are shared by the whole process.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -21,6 +23,9 @@ public:
     /// Sets the hour; an hour not later than the current one passes midnight into the next day,
     /// and hour 24 is midnight, hour 0 of the next day.
     static void setTime(int newHour);
+    /// A date and hour as the game shows them in a language (0 English "Oct 9, AM 10", 1 Chinese
+    /// "10月9日10时"; "" for other codes).
+    static std::string dateText(int month, int day, int hour, int language);
     /// The calendar from the current slot's "basic" hour, day and month; a stored hour of 24 or
     /// more counts on into the next day, as the running clock would have.
     static void loadCalendar();
@@ -28,6 +33,9 @@ public:
     static GameTime gameTime;
     static int gamePeriod;  // 0 day, 1 evening, 2 night
     static const int monthArray[12];
+    /// English month names, January first.
+    static constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     static bool playMusic;
 
     int shownHour = 0;

@@ -25,6 +25,8 @@ public:
     void stopBackgroundMusic() override { current.clear(); }
     bool isBackgroundMusicPlaying() const override { return !current.empty(); }
     std::string getCurrentMusic() const override { return current; }
+    void setMusicVolume(int) override {}
+    int getMusicVolume() const override { return 100; }
     std::string current;
     int plays = 0;
 };

@@ -20,6 +20,7 @@
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
 #include "support/FaultyFileLayer.h"
+#include "widgets/ConfirmDialog.h"
 #include "widgets/Notice.h"
 
 using namespace engine;
@@ -180,10 +181,27 @@ TEST_F(MenuSceneTest, DeleteModeRemovesASlotAndLoadModeComesBack) {
     tap(mode);
     EXPECT_EQ(menu->loadMode, 0);
     EXPECT_EQ(mode->getTitle(), text("data1_1"));
+    // A used slot is deleted only once the player says yes: No (by touch, then Escape) keeps it.
+    const std::string question = DataManager::getInstance()->uiString("ask_delete", "2");
+    for (bool byKey : {false, true}) {
+        tap(slot(menu, 2));
+        ASSERT_NE(ConfirmDialog::current(), nullptr);
+        EXPECT_EQ(menu->describeState()["confirm"], question);
+        if (byKey)
+            director()->getEventDispatcher()->keyPressed("escape");
+        else
+            tap(ConfirmDialog::current()->getNoItem());
+        EXPECT_EQ(ConfirmDialog::current(), nullptr);
+        EXPECT_TRUE(save_.has("independent_value_2.xml"));
+        EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_0") + "2");
+        EXPECT_EQ(menu->describeState()["panel"], 1) << "Escape answered the question, not the panel";
+    }
     tap(slot(menu, 2));
+    director()->getEventDispatcher()->keyPressed("y");
     EXPECT_FALSE(save_.has("independent_value_2.xml"));
     EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_1"));
-    tap(slot(menu, 5));  // deleting an empty slot is harmless
+    tap(slot(menu, 5));  // deleting an empty slot is harmless, and asks nothing
+    EXPECT_EQ(ConfirmDialog::current(), nullptr);
     EXPECT_EQ(slot(menu, 5)->getTitle(), text("data0_1"));
 
     tap(mode);
@@ -262,12 +280,14 @@ TEST_F(MenuSceneTest, ADeleteThatFailsKeepsTheSlotAndSaysWhy) {
     files()->setFileLayer(&refuse);
     for (int attempt = 0; attempt < 2; ++attempt) {
         tap(slot(menu, 2));
+        tap(ConfirmDialog::current()->getYesItem());
         EXPECT_EQ(save_.read("independent_value_2.xml"), before);
         EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_0") + "2");
         EXPECT_EQ(notice(), says("disk_delete", "disk_readonly"));
     }
     files()->setFileLayer(nullptr);
     tap(slot(menu, 2));
+    tap(ConfirmDialog::current()->getYesItem());
     EXPECT_FALSE(save_.has("independent_value_2.xml"));
     EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_1"));
 }

@@ -1,6 +1,8 @@
 // What reaches the slot files during play, read from the files on disk: the save panel replaces
 // a used slot with the game as it stands, and a save the disk refuses leaves slot and label as
 // they were and says why on screen. (Each event's own write of the slot file: ScriptTest.)
+#include <nlohmann/json.hpp>
+
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Menu.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "support/FaultyFileLayer.h"
+#include "widgets/ConfirmDialog.h"
 #include "widgets/Notice.h"
 
 namespace {
@@ -75,8 +78,24 @@ TEST_F(SavingTest, SavingOverAUsedSlotReplacesItWithTheGameAsItStands) {
     openSavePanel(scene);
     data->setIndependentValue("event", "this_game", 1);
 
+    // A used slot is saved over only once the player says yes: No by a key keeps it as it was.
+    tapNode(menu->getChildByTag(3));
+    ASSERT_NE(ConfirmDialog::current(), nullptr);
+    EXPECT_EQ(scene->describeState()["confirm"], data->uiString("ask_overwrite", "3"));
+    engine::Director::getInstance()->getEventDispatcher()->keyPressed("n");
+    EXPECT_EQ(ConfirmDialog::current(), nullptr);
+    EXPECT_EQ(valueIn(slotFile(3), "event", "other_game"), 1);
+    EXPECT_EQ(scene->openPanel, 1) << "the key answered the question, nothing else";
+
     for (int attempt = 0; attempt < 2; ++attempt) {
         tapNode(menu->getChildByTag(3));
+        // Yes by keys: the arrow picks it (No is picked first), Return takes it.
+        if (attempt == 0) {
+            tapNode(ConfirmDialog::current()->getYesItem());
+        } else {
+            engine::Director::getInstance()->getEventDispatcher()->keyPressed("left");
+            engine::Director::getInstance()->getEventDispatcher()->keyPressed("return");
+        }
         const engine::DataMap saved = slotFile(3);
         EXPECT_EQ(saved, data->getIndependentValueMap()) << "the whole game, as it stands";
         EXPECT_EQ(valueIn(saved, "event", "other_game"), 0) << "nothing of the game it replaced";
@@ -87,6 +106,7 @@ TEST_F(SavingTest, SavingOverAUsedSlotReplacesItWithTheGameAsItStands) {
 
     // Saving into the slot being played writes what memory holds.
     tapNode(menu->getChildByTag(1));
+    tapNode(ConfirmDialog::current()->getYesItem());
     EXPECT_EQ(valueIn(slotFile(1), "event", "this_game"), 1);
     EXPECT_EQ(DataManager::curData, 1);
 }
@@ -106,6 +126,7 @@ TEST_F(SavingTest, ASaveTheDiskRefusesLeavesSlotAndLabelAsTheyWereAndSaysWhy) {
         EXPECT_EQ(label(menu, 2), "Empty");
         EXPECT_FALSE(std::filesystem::exists(saveDir + "independent_value_2.xml"));
         tapNode(menu->getChildByTag(3));
+        tapNode(ConfirmDialog::current()->getYesItem());
         EXPECT_EQ(label(menu, 3), "Slot 3");
         std::string bytes;
         ASSERT_TRUE(

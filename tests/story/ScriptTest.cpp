@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -51,7 +52,7 @@ TEST_F(ScriptTest, EventsRunWithinOneCallAndTheEndGivesControlBack) {
     expectFreeWalking();
 }
 
-TEST_F(ScriptTest, DialogueLineWaitsForContinueAndContinueWaitsForTheLine) {
+TEST_F(ScriptTest, DialogueLineWaitsForContinueAndTheFirstPressShowsItWhole) {
     play(scene, "line_last");
     EXPECT_EQ(data->getIndependentValue("event", "c"), 1);
     EXPECT_EQ(scene->scriptInfo.stepIndex, 3);
@@ -59,15 +60,20 @@ TEST_F(ScriptTest, DialogueLineWaitsForContinueAndContinueWaitsForTheLine) {
     EXPECT_EQ(scene->textBox->contentLabel->getString(), "Done\nsoon.");
     EXPECT_EQ(scene->textBox->nameLabel->getString(), "Song Shan");
 
-    // Pressed twice while the line types: nothing.
+    // The first press while the line types shows it whole; the line stays.
     frames(2);
+    ASSERT_FALSE(scene->textBox->finished);
     tapNode(scene->continueButton);
-    tapNode(scene->continueButton);
+    EXPECT_TRUE(scene->textBox->finished);
+    for (int i = 0; scene->textBox->contentLabel->getLetter(i) || scene->textBox->contentLabel->getLetter(i + 1); ++i) {
+        if (engine::Sprite* letter = scene->textBox->contentLabel->getLetter(i)) {
+            EXPECT_TRUE(letter->isVisible()) << i;
+        }
+    }
     EXPECT_EQ(scene->scriptInfo.stepIndex, 3);
     EXPECT_TRUE(scene->textLayer->isVisible());
 
-    typeOut(scene);
-    EXPECT_TRUE(scene->lineShown);
+    // The second brings the next step: here the end of the script.
     tapNode(scene->continueButton);
     expectFreeWalking();
 }

@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 from storylib import (FOLLOWERS, HEADER_PREFIXES, LANGS, LEAVING_EVENTS, EVENT_NAMES, MAX_LEN,  # noqa: E402
                       Story, StoryError, check_cond, split_event)
 
-CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "epilogue"]
+CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "epilogue", "interface"]
 ANIMATIONS = {"steady", "walk", "run", "talk", "think", "nod", "surprise"}
 HERO_ANIMATIONS = ANIMATIONS | {"show"}
 MUSIC = {"a", "b", "c", "tension", "memory", "finale"}
@@ -341,6 +341,8 @@ def outputs(story):
             for k, answers in s.questions.items()}
         out[f"script/details/info_{lang}.xml"] = {
             i[0]: ([i[1], i[2]] if lang == "en" else [i[3], i[4]]) for i in s.items}
+        out[f"script/ui/uiText_{lang}.xml"] = {
+            k: (texts[0] if lang == "en" else texts[1]) for k, texts in s.ui_text.items()}
     out["script/event_list.xml"] = s.events
     out["script/dialogue/randomList.xml"] = s.random_lists
     out["script/dialogue/reactList.xml"] = s.react_tables

@@ -136,6 +136,7 @@ class Story:
 
     def __init__(self):
         self.scripts = {}
+        self.ui_text = {}         # interface texts: key -> (English, Chinese)
         self.events = []          # entry situations (script/event_list.xml)
         self.areas = {}           # area -> {"entry": scene, "scenes": {scene: Place}}
         self.area_order = []

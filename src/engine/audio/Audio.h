@@ -16,6 +16,9 @@ public:
     virtual bool isBackgroundMusicPlaying() const = 0;
     /// The file playing ("" when none).
     virtual std::string getCurrentMusic() const = 0;
+    /// The music's loudness, 0 (silent) to 100 (full, the default); kept across pieces.
+    virtual void setMusicVolume(int volume) = 0;
+    virtual int getMusicVolume() const = 0;
 };
 
 }  // namespace engine

@@ -27,9 +27,12 @@ public:
     void stopBackgroundMusic() override { current_.clear(); }
     bool isBackgroundMusicPlaying() const override { return !current_.empty(); }
     std::string getCurrentMusic() const override { return current_; }
+    void setMusicVolume(int volume) override { volume_ = volume; }
+    int getMusicVolume() const override { return volume_; }
 
 private:
     std::string current_;
+    int volume_ = 100;
 };
 
 SilentAudio& silentAudio() {

@@ -3,6 +3,7 @@
 // the design area and leaves the bars empty; the visible size is the design size.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,12 +52,20 @@ public:
     virtual bool isInBackground() const { return false; }
     virtual bool isHeadless() const = 0;
 
+    /// Full screen or a window. A view without a window (headless) only remembers the choice.
+    virtual void setFullScreen(bool on) { fullScreen_ = on; }
+    virtual bool isFullScreen() const { return fullScreen_; }
+    /// Told whenever the player switches full screen by the view's own keys (F11, Alt+Enter).
+    void setFullScreenObserver(std::function<void(bool)> observer) { fullScreenObserver_ = std::move(observer); }
+
 protected:
     explicit View(const std::string& name) : name_(name) {}
+    std::function<void(bool)> fullScreenObserver_;
     void updateScale();
 
 private:
     std::string name_;
+    bool fullScreen_ = false;
     Size frameSize_{960, 540};
     Size designSize_{960, 540};
     float scale_ = 1;

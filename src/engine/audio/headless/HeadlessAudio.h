@@ -23,12 +23,16 @@ public:
     bool isBackgroundMusicPlaying() const override { return playing_; }
     std::string getCurrentMusic() const override { return playing_ ? current_ : std::string(); }
 
+    void setMusicVolume(int volume) override { volume_ = volume; }
+    int getMusicVolume() const override { return volume_; }
+
     const std::vector<Record>& getHistory() const { return history_; }
     void clearHistory() { history_.clear(); }
 
 private:
     std::string current_;
     bool playing_ = false;
+    int volume_ = 100;
     std::vector<Record> history_;
 };
 

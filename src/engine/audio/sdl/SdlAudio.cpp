@@ -65,6 +65,11 @@ void SdlAudio::stopBackgroundMusic() {
     playing_ = false;
 }
 
+void SdlAudio::setMusicVolume(int volume) {
+    volume_ = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    if (deviceOpen_) Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
+}
+
 bool SdlAudio::isBackgroundMusicPlaying() const {
     // A one-shot piece stops by itself; a looped one plays until stopped.
     if (!playing_) return false;

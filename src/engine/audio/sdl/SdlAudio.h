@@ -21,6 +21,8 @@ public:
     std::string getCurrentMusic() const override {
         return isBackgroundMusicPlaying() ? current_ : std::string();
     }
+    void setMusicVolume(int volume) override;
+    int getMusicVolume() const override { return volume_; }
     bool hasDevice() const { return deviceOpen_; }
 
 private:
@@ -29,6 +31,7 @@ private:
     std::string current_;
     bool playing_ = false;
     bool loop_ = true;
+    int volume_ = 100;
 };
 
 }  // namespace engine

@@ -148,6 +148,16 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
                 InputRelay::touchUp(windowToDesign(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel is a key to the game: one press and release a notch.
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const char* key = notches > 0 ? "wheelup" : notches < 0 ? "wheeldown" : nullptr;
+            if (key) {
+                InputRelay::keyDown(key);
+                InputRelay::keyUp(key);
+            }
+            break;
+        }
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool altEnter =
@@ -206,9 +216,17 @@ bool SdlWindowView::isFullScreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void SdlWindowView::toggleFullScreen() {
-    SDL_SetWindowFullscreen(window_, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlWindowView::setFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logLine("WINDOW", std::string("cannot switch full screen: ") + SDL_GetError());
     refreshFrameSize();
+    repaint_ = true;
+}
+
+void SdlWindowView::toggleFullScreen() {
+    setFullScreen(!isFullScreen());
+    if (fullScreenObserver_) fullScreenObserver_(isFullScreen());
 }
 
 }  // namespace engine

@@ -38,7 +38,8 @@ public:
     /// The picture the desktop shows for the window; false (reported) when it cannot be read.
     bool setIcon(const std::string& fullPath);
     void toggleFullScreen();
-    bool isFullScreen() const;
+    void setFullScreen(bool on) override;
+    bool isFullScreen() const override;
     SDL_Window* getSdlWindow() const { return window_; }
 
 private:

@@ -1,0 +1,78 @@
+// Reading aloud.
+#include "app/SelfVoicing.h"
+
+#include "data/DataManager.h"
+#include "data/Settings.h"
+#include "engine/speech/Speech.h"
+#include "widgets/Notice.h"
+
+namespace {
+
+engine::Speech* backend = nullptr;
+
+std::string text(const char* key) {
+    return engine::lookup(DataManager::getInstance()->getUIText(), key).asString();
+}
+
+/// Line breaks and the script's backslashes read as pauses, not as characters.
+std::string spoken(std::string words) {
+    for (char& c : words)
+        if (c == '\n' || c == '\\') c = ' ';
+    return words;
+}
+
+void speak(const std::string& words, bool interrupt) {
+    if (!SelfVoicing::isOn() || words.empty()) return;
+    backend->say(spoken(words), DataManager::getInstance()->getLanguageTag(), interrupt);
+}
+
+}  // namespace
+
+void SelfVoicing::setBackend(engine::Speech* speech) {
+    backend = speech;
+}
+
+engine::Speech* SelfVoicing::getBackend() {
+    return backend;
+}
+
+bool SelfVoicing::isAvailable() {
+    return backend && backend->open();
+}
+
+bool SelfVoicing::isOn() {
+    return Settings::speech() && isAvailable();
+}
+
+bool SelfVoicing::setOn(bool on) {
+    if (on && !isAvailable()) {
+        Notice::show(text("speech_none"));
+        return false;
+    }
+    if (!on && backend) backend->stop();
+    if (!Settings::set(Settings::kSpeech, on ? 1 : 0)) return false;
+    if (on) say(text("speech_on"));
+    Notice::show(text(on ? "speech_on" : "speech_off"));
+    return true;
+}
+
+void SelfVoicing::toggle() {
+    setOn(!isOn());
+}
+
+void SelfVoicing::say(const std::string& words) {
+    speak(words, true);
+}
+
+void SelfVoicing::sayAfter(const std::string& words) {
+    speak(words, false);
+}
+
+void SelfVoicing::sayLine(const std::string& speaker, const std::string& words) {
+    if (speaker.empty()) {
+        say(words);
+        return;
+    }
+    say(speaker);
+    sayAfter(words);
+}
