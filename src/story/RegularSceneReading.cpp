@@ -27,12 +27,17 @@ const engine::Color4B kSpeakerColour(153, 217, 234, 255);
 }  // namespace
 
 void RegularScene::showLine(const engine::DataList& steps, int& index) {
+    const bool onScreen = textLayer->isVisible();
+    const std::string shownKey = lineKey;
+    const int shownStep = lineStep;
     lineStart = index;
     textBox->printText(steps, index);
     lineKey = scriptInfo.scriptKey;
     lineStep = index;
     lineRestSeconds = 0;
     skipFrames = 0;
+    // The line on screen typed again (a new game's opening starts twice) is not said twice.
+    if (onScreen && lineKey == shownKey && lineStep == shownStep) return;
     lineWasRead = ReadLines::isRead(lineKey, lineStep);
     ReadLines::markRead(lineKey, lineStep);
     const std::string speaker = textBox->nameLabel->getString();
@@ -42,6 +47,11 @@ void RegularScene::showLine(const engine::DataList& steps, int& index) {
 }
 
 void RegularScene::readingStep(float dt) {
+    // The skip button is there whenever continue is.
+    const bool conversation = continueButton->isVisible() && continueButton->isTouchEnabled();
+    skipButton->setVisible(conversation);
+    skipButton->setTouchEnabled(conversation);
+    if (!conversation) skipButtonHeld = false;
     if (!textLayer || !textLayer->isVisible() || !continueUsable()) {
         lineRestSeconds = 0;
         return;
@@ -70,8 +80,8 @@ void RegularScene::initHistoryLayer() {
     engine::DrawNode* backdrop = engine::DrawNode::create(2);
     backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.75f * H, 0.04f * H), engine::Vec2(W / 2 + 0.75f * H, 0.96f * H),
                             engine::Color4F(0, 0, 0, 1));
-    // Darker than the other panels: it is all text, read at length.
-    backdrop->setOpacity(180);
+    // Darker than the other panels: it is all text, read at length, over the line in play.
+    backdrop->setOpacity(235);
     historyLayer->addChild(backdrop);
     engine::Label* title = engine::Label::createWithTTF("", kFont, 0.07f * H);
     title->setPosition(engine::Vec2(W / 2, 0.9f * H));

@@ -38,7 +38,8 @@ void RegularScene::initDataLayer() {
     engine::DrawNode* backdrop = engine::DrawNode::create(2);
     backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.4f * H, 0.04f * H),
                             engine::Vec2(W / 2 + 0.4f * H, 0.96f * H), engine::Color4F(0, 0, 0, 1));
-    backdrop->setOpacity(100);
+    // Darker than the title's: the slots' summaries are read over the line in play.
+    backdrop->setOpacity(235);
     dataLayer->addChild(backdrop);
 
     engine::Menu* menu = engine::Menu::create();

@@ -88,7 +88,8 @@ void SettingsPanel::refresh() {
     engine::DrawNode* backdrop = engine::DrawNode::create();
     backdrop->drawSolidRect(engine::Vec2(0.24f * H, 0.04f * H), engine::Vec2(W - 0.24f * H, 0.96f * H),
                             engine::Color4F(0, 0, 0, 1));
-    backdrop->setOpacity(place_ == Place::IN_PLAY ? 180 : 100);
+    // Darker than the other panels: rows of small text over the town, or over the line in play.
+    backdrop->setOpacity(place_ == Place::IN_PLAY ? 235 : 170);
     addChild(backdrop);
     if (place_ == Place::IN_PLAY) {
         // On the title the music switch stands in this row.
@@ -134,7 +135,7 @@ void SettingsPanel::refresh() {
             language == 1, [this] { chooseLanguage(1); });
 
     auto choiceRow = [&](float y, const std::string& name, const std::string& value, const std::function<void()>& action) {
-        addItem(name + ": " + value, engine::Vec2(left, y), false, action);
+        addItem(name + value, engine::Vec2(left, y), false, action);
     };
     choiceRow(kRows[2] * H, text("set_speed"), text("speed" + std::to_string(Settings::textSpeed())),
               [this] { cycle(Settings::kTextSpeed, 4); });

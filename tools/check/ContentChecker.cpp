@@ -27,9 +27,15 @@ const std::set<std::string> kEvents = {
     "event_update", "event_end", "event_follower", "event_dfollower", "event_eg",      "event_deg",
     "event_tp",     "event_c",   "event_add_img",  "event_del_img",   "event_case_end"};
 const std::set<std::string> kFollowers = {"reporter", "xiameng"};
-const char* const kUiKeys[] = {"data0_0", "data0_1", "data1_0", "data1_1", "msc0",    "msc1",
-                               "cancel",  "select0", "select1", "select2", "select3", "show0",
-                               "toss0",   "toss1_0", "toss1_1", "toss1_2"};
+const char* const kUiKeys[] = {
+    "data0_0", "data0_1", "data1_0", "data1_1", "msc0", "msc1", "cancel", "select0", "select1", "select2",
+    "select3", "show0", "toss0", "toss1_0", "toss1_1", "toss1_2",
+    // Settings, reading, quick saves, slot summaries, questions and speech.
+    "settings", "select_history", "select_settings", "set_volume", "set_language", "set_speed", "speed0",
+    "speed1", "speed2", "speed3", "set_auto", "auto0", "auto1", "auto2", "auto3", "set_full", "set_speech",
+    "set_skip", "skip_read", "skip_all", "on", "off", "speech_unavailable", "speech_none", "speech_on",
+    "speech_off", "history", "history_none", "skip", "quick_saved", "quick_loaded", "quick_none",
+    "ask_overwrite", "ask_delete", "yes", "no", "sum_case0", "sum_case", "sum_saved"};
 
 bool isList(const DataValue& v) {
     return v.getType() == DataValue::Type::LIST;
