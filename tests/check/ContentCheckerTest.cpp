@@ -33,6 +33,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
+        // The staged font is too big to keep a copy of among the fixtures.
+        fs::create_directories(dir_ / "fonts");
+        fs::copy_file(fs::path(DUSKFALL_SOURCE_DIR) / "assets/fonts/black.ttf", dir_ / "fonts/black.ttf");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -85,7 +85,8 @@ TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
     TempDir dir;
     dir.put("run.txt", "# a picture, a touch, a picture\n0 screenshot " + (dir / "first.png") +
                            "\n2 tap 100 100\n5 screenshot " + (dir / "fifth.png") + "\n9 dump -\n");
-    Result r = run("--headless --save-dir " + dir.path() + " --replay " + (dir / "run.txt"));
+    Result r = run("--headless --save-dir " + dir.path() + " --output-dir " + dir.path() + " --replay " +
+                   (dir / "run.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
     size_t brace = r.out.find('{');
     ASSERT_NE(brace, std::string::npos) << r.out;

@@ -212,8 +212,12 @@ def run(job, args, shipped):
     work = tempfile.mkdtemp(prefix="duskfall-broken-")
     try:
         assets = os.path.join(work, "assets")
-        # A tree of links to the shipped files; only the damaged file is a file of its own.
-        subprocess.run(["cp", "-rs", shipped, assets], check=True)
+        # A tree of hard links to the shipped files (a copy across file systems); only the damaged
+        # file is a file of its own. Symbolic links would lead out of the folder, which the game
+        # refuses to follow.
+        if subprocess.run(["cp", "-rl", shipped, assets], capture_output=True).returncode != 0:
+            shutil.rmtree(assets, ignore_errors=True)
+            shutil.copytree(shipped, assets)
         target = os.path.join(assets, job["file"])
         if job["remove"]:
             if os.path.isdir(target):

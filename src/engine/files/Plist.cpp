@@ -9,11 +9,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "engine/files/PlistFastReader.h"
 
 namespace engine {
@@ -61,8 +64,9 @@ size_t referenceLength(const char* p, const char* end) {
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
         if (code > 0x10FFFF) return 0;
     }
-    // A NUL cannot be held by the reader's strings; it would cut the text short.
-    if (q == digits || q >= end || *q != ';' || code == 0) return 0;
+    // Only characters an XML document may hold: no NUL (it would cut the text short), no
+    // control characters but tab and line ends, no surrogate halves (not UTF-8 on their own).
+    if (q == digits || q >= end || *q != ';' || !isXmlChar(code)) return 0;
     return static_cast<size_t>(q + 1 - p);
 }
 
@@ -78,7 +82,9 @@ public:
         return false;
     }
 
-    // What the XML parser would let through silently: NUL bytes (it stops reading at one),
+    // What the XML parser would let through silently: bytes that are not UTF-8 and control
+    // characters XML does not allow (a document declared in another encoding, or in UTF-16 or
+    // UTF-32, is checked once converted, in checkStrings), NUL bytes (it stops reading at one),
     // declarations inside a DOCTYPE (entities are never expanded, let alone fetched), references
     // to entities other than the five predefined ones (it keeps them as text), and text outside
     // the root element (it drops it). A run of NUL bytes at the very end, as a file system may
@@ -87,18 +93,29 @@ public:
         const unsigned char* u = reinterpret_cast<const unsigned char*>(data_);
         if (size_ >= 2 &&
             ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0 && u[1] == '<') ||
-             (u[0] == '<' && u[1] == 0) || (u[0] == 0 && u[1] == 0)))
+             (u[0] == '<' && u[1] == 0) || (u[0] == 0 && u[1] == 0))) {
+            checkStrings_ = true;
             return true;
+        }
         while (size_ > 0 && data_[size_ - 1] == '\0') --size_;
         const char* end = data_ + size_;
         const char* p = data_;
         if (startsWith(p, end, "\xEF\xBB\xBF")) p += 3;
+        if (declaresOtherEncoding(p, end)) {
+            checkStrings_ = true;
+        } else if (!checkText(p, end)) {
+            return false;
+        }
         int depth = 0;
         while (p < end) {
             if (*p == '\0') return failAt(p, "a NUL byte");
             if (*p == '&') {
                 if (depth == 0) return failAt(p, "text outside the root element");
                 size_t n = referenceLength(p, end);
+                if (n == 0 && startsWith(p, end, "&#"))
+                    return failAt(p,
+                                  "a character reference that is malformed or names a character XML "
+                                  "does not allow");
                 if (n == 0)
                     return failAt(p,
                                   "an entity reference other than &amp; &lt; &gt; &quot; &apos; or &#...;");
@@ -167,6 +184,56 @@ public:
             p = q + 1;
         }
         return true;
+    }
+
+    /// Whether the XML declaration at `p` names an encoding other than UTF-8.
+    static bool declaresOtherEncoding(const char* p, const char* end) {
+        if (!startsWith(p, end, "<?xml")) return false;
+        const char* close = std::search(p, end, "?>", "?>" + 2);
+        const char* name = "encoding";
+        const char* at = std::search(p, close, name, name + std::strlen(name));
+        if (at == close) return false;
+        const char* quote = std::find_if(at, close, [](char c) { return c == '"' || c == '\''; });
+        if (quote == close) return false;
+        const char* last = std::find(quote + 1, close, *quote);
+        std::string value(quote + 1, last);
+        for (char& c : value) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return value != "utf-8" && value != "utf8";
+    }
+
+    /// Every byte of a UTF-8 document: well-formed UTF-8 of characters XML allows.
+    bool checkText(const char* p, const char* end) {
+        const size_t bad = firstNonXmlText(std::string_view(p, size_t(end - p)));
+        if (bad == std::string_view::npos) return true;
+        char32_t cp = 0;
+        if (utf8Sequence(p + bad, end, &cp) == 0) return failAt(p + bad, "bytes that are not UTF-8");
+        if (cp == 0) return failAt(p + bad, "a NUL byte");
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
+        return failAt(p + bad, std::string("a character XML does not allow (") + name + ")");
+    }
+
+    /// The strings and keys of a document that the XML parser converted from another encoding.
+    bool checkStrings(const DataValue& value) {
+        auto sound = [this](const std::string& s) {
+            if (firstNonXmlText(s) == std::string::npos) return true;
+            error_.message = "text that is not UTF-8 or holds characters XML does not allow";
+            return false;
+        };
+        switch (value.getType()) {
+            case DataValue::Type::STRING:
+                return sound(value.asString());
+            case DataValue::Type::LIST:
+                for (const DataValue& item : value.asList())
+                    if (!checkStrings(item)) return false;
+                return true;
+            case DataValue::Type::MAP:
+                for (const auto& [key, item] : value.asMap())
+                    if (!sound(key) || !checkStrings(item)) return false;
+                return true;
+            default:
+                return true;
+        }
     }
 
     bool fail(const pugi::xml_node& node, const std::string& message) {
@@ -358,7 +425,8 @@ public:
                 !isBlank(child.value()))
                 return fail(child, "text outside the root element");
         }
-        if (std::strcmp(root.name(), "plist") != 0) return parseValue(root, 1, out);
+        if (std::strcmp(root.name(), "plist") != 0)
+            return parseValue(root, 1, out) && (!checkStrings_ || checkStrings(*out));
         pugi::xml_node value;
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (!checkContainerChild(root, child)) return false;
@@ -367,7 +435,7 @@ public:
             value = child;
         }
         if (!value) return fail(root, "<plist> holds no value");
-        return parseValue(value, 1, out);
+        return parseValue(value, 1, out) && (!checkStrings_ || checkStrings(*out));
     }
 
     const PlistError& error() const { return error_; }
@@ -376,11 +444,24 @@ private:
     const char* data_;
     size_t size_;
     PlistError error_;
+    bool checkStrings_ = false;
 };
 
+// Text as XML character data. What no XML document can hold (bytes that are not UTF-8, NUL and
+// the other control characters but tab and line ends, U+FFFE, U+FFFF) becomes U+FFFD, so the
+// file always reads back; Plist::findUnwritableText tells callers that must refuse it instead.
 void appendEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        char32_t cp = 0;
+        const size_t n = utf8Sequence(p, end, &cp);
+        if (n == 0 || !isXmlChar(cp)) {
+            appendUtf8(out, 0xFFFD);
+            p += n == 0 ? 1 : n;
+            continue;
+        }
+        switch (cp) {
             case '&':
                 out += "&amp;";
                 break;
@@ -394,21 +475,44 @@ void appendEscaped(std::string& out, const std::string& text) {
             case '\r':
                 out += "&#13;";
                 break;
-            case '\t':
-            case '\n':
-                out += c;
-                break;
-            // XML has no way to hold a NUL, not even as a reference; it is left out.
-            case '\0':
-                break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    // Not allowed raw in XML; our reader takes the reference back.
-                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-                } else {
-                    out += c;
-                }
+                out.append(p, n);
         }
+        p += n;
+    }
+}
+
+std::string unwritableIn(const DataValue& value, const std::string& where) {
+    auto check = [](const std::string& text, const std::string& at) -> std::string {
+        const size_t bad = firstNonXmlText(text);
+        if (bad == std::string::npos) return "";
+        char32_t cp = 0;
+        if (utf8Sequence(text.data() + bad, text.data() + text.size(), &cp) == 0)
+            return "the text at " + at + " is not UTF-8";
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
+        return "the text at " + at + " holds " + name + ", which a property list cannot hold";
+    };
+    switch (value.getType()) {
+        case DataValue::Type::STRING:
+            return check(value.asString(), where);
+        case DataValue::Type::LIST: {
+            const DataList& list = value.asList();
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string problem = unwritableIn(list[i], where + "[" + std::to_string(i) + "]");
+                if (!problem.empty()) return problem;
+            }
+            return "";
+        }
+        case DataValue::Type::MAP:
+            for (const auto& [key, item] : value.asMap()) {
+                std::string problem = check(key, where + " (a key)");
+                if (problem.empty()) problem = unwritableIn(item, where + "." + key);
+                if (!problem.empty()) return problem;
+            }
+            return "";
+        default:
+            return "";
     }
 }
 
@@ -510,6 +614,10 @@ bool Plist::parseWithXmlParser(const char* data, size_t size, DataValue* out, Pl
 
 bool Plist::parse(const std::string& text, DataValue* out, PlistError* error) {
     return parse(text.data(), text.size(), out, error);
+}
+
+std::string Plist::findUnwritableText(const DataValue& root) {
+    return unwritableIn(root, "$");
 }
 
 std::string Plist::serialize(const DataValue& root) {
