@@ -18,6 +18,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/files/PlistFastReader.h"
+#include "engine/files/XmlSyntax.h"
 
 namespace engine {
 
@@ -46,30 +47,6 @@ bool startsWith(const char* p, const char* end, const char* prefix) {
     return static_cast<size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
 }
 
-// Length of a character reference or one of the five predefined entities at `p` ("&...;"), or 0.
-size_t referenceLength(const char* p, const char* end) {
-    static const char* const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-    for (const char* name : named)
-        if (startsWith(p, end, name)) return std::strlen(name);
-    if (!startsWith(p, end, "&#")) return 0;
-    const char* q = p + 2;
-    bool hex = q < end && *q == 'x';
-    if (hex) ++q;
-    const char* digits = q;
-    uint32_t code = 0;
-    for (; q < end && (hex ? std::isxdigit(static_cast<unsigned char>(*q))
-                           : std::isdigit(static_cast<unsigned char>(*q)));
-         ++q) {
-        int d = std::isdigit(static_cast<unsigned char>(*q)) ? *q - '0' : (std::tolower(*q) - 'a' + 10);
-        code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-        if (code > 0x10FFFF) return 0;
-    }
-    // Only characters an XML document may hold: no NUL (it would cut the text short), no
-    // control characters but tab and line ends, no surrogate halves (not UTF-8 on their own).
-    if (q == digits || q >= end || *q != ';' || !isXmlChar(code)) return 0;
-    return static_cast<size_t>(q + 1 - p);
-}
-
 class Reader {
 public:
     Reader(const char* data, size_t size) : data_(data), size_(size) {}
@@ -82,123 +59,22 @@ public:
         return false;
     }
 
-    // What the XML parser would let through silently: bytes that are not UTF-8 and control
-    // characters XML does not allow (a document declared in another encoding, or in UTF-16 or
-    // UTF-32, is checked once converted, in checkStrings), NUL bytes (it stops reading at one),
-    // declarations inside a DOCTYPE (entities are never expanded, let alone fetched), references
-    // to entities other than the five predefined ones (it keeps them as text), and text outside
-    // the root element (it drops it). A run of NUL bytes at the very end, as a file system may
-    // leave after a crash, is ignored. Documents in UTF-16 or UTF-32 are left to the parser.
+    // What the XML parser would let through silently: bytes that are not UTF-8, characters XML
+    // does not allow, NUL bytes (it stops reading at one), and markup the standard does not
+    // allow (XmlSyntax.h). A run of NUL bytes at the very end, as a file system may leave after a
+    // crash, is ignored.
     bool checkMarkup() {
         const unsigned char* u = reinterpret_cast<const unsigned char*>(data_);
-        if (size_ >= 2 &&
-            ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0 && u[1] == '<') ||
-             (u[0] == '<' && u[1] == 0) || (u[0] == 0 && u[1] == 0))) {
-            checkStrings_ = true;
-            return true;
-        }
+        if (size_ >= 2 && ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || u[0] == 0 || u[1] == 0))
+            return failAt(data_, "a document in UTF-16 or UTF-32: the game reads UTF-8 only");
         while (size_ > 0 && data_[size_ - 1] == '\0') --size_;
         const char* end = data_ + size_;
         const char* p = data_;
         if (startsWith(p, end, "\xEF\xBB\xBF")) p += 3;
-        if (declaresOtherEncoding(p, end)) {
-            checkStrings_ = true;
-        } else if (!checkText(p, end)) {
-            return false;
-        }
-        int depth = 0;
-        while (p < end) {
-            if (*p == '\0') return failAt(p, "a NUL byte");
-            if (*p == '&') {
-                if (depth == 0) return failAt(p, "text outside the root element");
-                size_t n = referenceLength(p, end);
-                if (n == 0 && startsWith(p, end, "&#"))
-                    return failAt(p,
-                                  "a character reference that is malformed or names a character XML "
-                                  "does not allow");
-                if (n == 0)
-                    return failAt(p,
-                                  "an entity reference other than &amp; &lt; &gt; &quot; &apos; or &#...;");
-                p += n;
-                continue;
-            }
-            if (*p != '<') {
-                if (depth == 0 && !isXmlSpace(*p)) return failAt(p, "text outside the root element");
-                ++p;
-                continue;
-            }
-            const char* close = nullptr;
-            if (startsWith(p, end, "<!--")) {
-                close = "-->";
-            } else if (startsWith(p, end, "<![CDATA[")) {
-                close = "]]>";
-            } else if (startsWith(p, end, "<?")) {
-                close = "?>";
-            } else if (startsWith(p, end, "<!DOCTYPE")) {
-                char quote = 0;
-                const char* q = p + 9;
-                for (; q < end; ++q) {
-                    if (quote) {
-                        if (*q == quote) quote = 0;
-                    } else if (*q == '"' || *q == '\'') {
-                        quote = *q;
-                    } else if (*q == '[') {
-                        return failAt(q, "a DOCTYPE with declarations");
-                    } else if (*q == '>') {
-                        break;
-                    }
-                }
-                p = q + 1;
-                continue;
-            } else if (startsWith(p, end, "<!")) {
-                return failAt(p, "a declaration outside the DOCTYPE");
-            }
-            if (close) {
-                const char* found = std::search(p + 2, end, close, close + std::strlen(close));
-                if (found == end) return true;  // unterminated: the XML parser says where
-                const char* nul = std::find(p, found, '\0');
-                if (nul != found) return failAt(nul, "a NUL byte");
-                p = found + std::strlen(close);
-                continue;
-            }
-            // A tag: find its end outside attribute quotes.
-            bool closing = p + 1 < end && p[1] == '/';
-            char quote = 0;
-            const char* q = p + 1;
-            for (; q < end; ++q) {
-                if (*q == '\0') return failAt(q, "a NUL byte");
-                if (quote) {
-                    if (*q == quote) quote = 0;
-                } else if (*q == '"' || *q == '\'') {
-                    quote = *q;
-                } else if (*q == '>') {
-                    break;
-                }
-            }
-            if (q == end) return true;  // unterminated: the XML parser says where
-            if (closing) {
-                --depth;
-            } else if (q[-1] != '/') {
-                ++depth;
-            }
-            p = q + 1;
-        }
+        if (!checkText(p, end)) return false;
+        XmlSyntaxError syntax;
+        if (!checkXmlSyntax(p, size_t(end - p), &syntax)) return failAt(p + syntax.offset, syntax.message);
         return true;
-    }
-
-    /// Whether the XML declaration at `p` names an encoding other than UTF-8.
-    static bool declaresOtherEncoding(const char* p, const char* end) {
-        if (!startsWith(p, end, "<?xml")) return false;
-        const char* close = std::search(p, end, "?>", "?>" + 2);
-        const char* name = "encoding";
-        const char* at = std::search(p, close, name, name + std::strlen(name));
-        if (at == close) return false;
-        const char* quote = std::find_if(at, close, [](char c) { return c == '"' || c == '\''; });
-        if (quote == close) return false;
-        const char* last = std::find(quote + 1, close, *quote);
-        std::string value(quote + 1, last);
-        for (char& c : value) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return value != "utf-8" && value != "utf8";
     }
 
     /// Every byte of a UTF-8 document: well-formed UTF-8 of characters XML allows.
@@ -211,29 +87,6 @@ public:
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
         return failAt(p + bad, std::string("a character XML does not allow (") + name + ")");
-    }
-
-    /// The strings and keys of a document that the XML parser converted from another encoding.
-    bool checkStrings(const DataValue& value) {
-        auto sound = [this](const std::string& s) {
-            if (firstNonXmlText(s) == std::string::npos) return true;
-            error_.message = "text that is not UTF-8 or holds characters XML does not allow";
-            return false;
-        };
-        switch (value.getType()) {
-            case DataValue::Type::STRING:
-                return sound(value.asString());
-            case DataValue::Type::LIST:
-                for (const DataValue& item : value.asList())
-                    if (!checkStrings(item)) return false;
-                return true;
-            case DataValue::Type::MAP:
-                for (const auto& [key, item] : value.asMap())
-                    if (!sound(key) || !checkStrings(item)) return false;
-                return true;
-            default:
-                return true;
-        }
     }
 
     bool fail(const pugi::xml_node& node, const std::string& message) {
@@ -407,7 +260,7 @@ public:
         pugi::xml_document doc;
         // Keep every run of whitespace so that strings such as " " survive; containers skip it.
         unsigned int flags = pugi::parse_default | pugi::parse_ws_pcdata;
-        pugi::xml_parse_result result = doc.load_buffer(data_, size_, flags, pugi::encoding_auto);
+        pugi::xml_parse_result result = doc.load_buffer(data_, size_, flags, pugi::encoding_utf8);
         if (!result) {
             error_.message = result.description();
             error_.line = lineOf(result.offset);
@@ -426,7 +279,7 @@ public:
                 return fail(child, "text outside the root element");
         }
         if (std::strcmp(root.name(), "plist") != 0)
-            return parseValue(root, 1, out) && (!checkStrings_ || checkStrings(*out));
+            return parseValue(root, 1, out);
         pugi::xml_node value;
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (!checkContainerChild(root, child)) return false;
@@ -435,7 +288,7 @@ public:
             value = child;
         }
         if (!value) return fail(root, "<plist> holds no value");
-        return parseValue(value, 1, out) && (!checkStrings_ || checkStrings(*out));
+        return parseValue(value, 1, out);
     }
 
     const PlistError& error() const { return error_; }
@@ -444,7 +297,6 @@ private:
     const char* data_;
     size_t size_;
     PlistError error_;
-    bool checkStrings_ = false;
 };
 
 // Text as XML character data. What no XML document can hold (bytes that are not UTF-8, NUL and

@@ -8,6 +8,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/files/Plist.h"
+#include "engine/files/XmlSyntax.h"
 
 namespace engine {
 
@@ -19,44 +20,28 @@ public:
 
     bool document(DataValue* out) {
         if (startsWith("\xEF\xBB\xBF")) p_ += 3;
-        skipSpace();
+        // The XML declaration comes first or not at all: not even space may stand before it.
         if (startsWith("<?xml")) {
-            const char* close = find("?>");
-            if (!close || !isText(p_, close)) return false;
-            // Only UTF-8 documents are read as they are; any other encoding is converted by the
-            // full reader.
-            const char* encoding = search(p_, close, "encoding");
-            if (encoding && !search(encoding, close, "UTF-8") && !search(encoding, close, "utf-8"))
-                return false;
-            p_ = close + 2;
+            const size_t n = xmlDeclarationLength(p_, end_);
+            if (n == 0) return false;
+            p_ += n;
         }
         if (!skipLayout()) return false;
         if (startsWith("<!DOCTYPE")) {
-            const char* q = p_;
-            while (q < end_ && *q != '>') {
-                if (*q == '[') return false;  // declarations: the full reader refuses them
-                ++q;
-            }
-            if (q == end_ || !isText(p_, q)) return false;
-            p_ = q + 1;
+            const size_t n = doctypeLength(p_, end_);
+            // Declarations, malformed or not UTF-8: the full reader says which.
+            if (n == 0 || !isText(p_, p_ + n)) return false;
+            p_ += n;
         }
         if (!skipLayout()) return false;
-        if (!startsWith("<plist")) return false;
-        p_ += 6;
-        if (p_ >= end_ || (*p_ != '>' && !isSpace(*p_))) return false;
-        for (char quote = 0; p_ < end_; ++p_) {
-            if (static_cast<unsigned char>(*p_) < 0x20 && !isSpace(*p_)) return false;
-            if (static_cast<unsigned char>(*p_) >= 0x80 || *p_ == '&' || *p_ == '<') return false;
-            if (quote) {
-                if (*p_ == quote) quote = 0;
-            } else if (*p_ == '"' || *p_ == '\'') {
-                quote = *p_;
-            } else if (*p_ == '>') {
-                break;
+        // <plist> as our files and Apple's tools write it; any other attributes go to the full reader.
+        bool opened = false;
+        for (const char* tag : {"<plist>", "<plist version=\"1.0\">"})
+            if (!opened && startsWith(tag)) {
+                p_ += std::strlen(tag);
+                opened = true;
             }
-        }
-        if (p_ >= end_ || p_[-1] == '/') return false;
-        ++p_;
+        if (!opened) return false;
         if (!skipLayout()) return false;
         DataValue value;
         if (!element(1, &value)) return false;
@@ -153,6 +138,7 @@ private:
             }
             // NUL and other control characters are faults; CR line ends are folded.
             if (c < 0x20 && c != '\t' && c != '\n') return false;
+            if (c == '>' && p_ - run >= 2 && p_[-1] == ']' && p_[-2] == ']') return false;  // "]]>"
             if (c != '&') {
                 ++p_;
                 continue;

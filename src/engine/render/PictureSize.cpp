@@ -82,9 +82,14 @@ bool jpegSize(const ReadAt& read, PictureSize* out, std::string* problem) {
 bool sizeOf(const ReadAt& read, PictureSize* out, std::string* problem) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     uint8_t start[8];
-    if (read(0, start, 8) && std::memcmp(start, kPng, 8) == 0) return pngSize(read, out, problem);
-    if (read(0, start, 3) && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF)
+    if (read(0, start, 8) && std::memcmp(start, kPng, 8) == 0) {
+        out->format = PictureSize::Format::PNG;
+        return pngSize(read, out, problem);
+    }
+    if (read(0, start, 3) && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF) {
+        out->format = PictureSize::Format::JPEG;
         return jpegSize(read, out, problem);
+    }
     return fail(problem, "not a PNG or JPEG picture");
 }
 

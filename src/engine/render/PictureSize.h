@@ -17,6 +17,9 @@ constexpr int64_t kMaxPicturePixels = int64_t(32) << 20;
 
 struct PictureSize {
     int width = 0, height = 0;
+    /// The one format the decoder may read the file as: the image library would otherwise guess
+    /// from the contents, and try formats the game never ships (SVG, TGA...).
+    enum class Format { PNG, JPEG } format = Format::PNG;
 };
 
 /// The size in a PNG or JPEG header at the start of `data` (a whole file, or as much of its

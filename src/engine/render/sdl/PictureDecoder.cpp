@@ -7,7 +7,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PicturePrefetch.h"
-#include "engine/render/PictureSize.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -21,6 +20,14 @@ PictureDecoder::~PictureDecoder() {
     clear();
 }
 
+SDL_Surface* PictureDecoder::decodeAs(SDL_RWops* source, const PictureSize& declared) {
+    if (!source) return nullptr;
+    SDL_Surface* surface =
+        declared.format == PictureSize::Format::PNG ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
+    return surface;
+}
+
 DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     DecodedPicture picture;
     // The header first: decoding a picture larger than the bound would take gigabytes.
@@ -30,7 +37,7 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
         logOnce("ASSET", fullPath + ": " + problem);
         return picture;
     }
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    SDL_Surface* raw = decodeAs(SDL_RWFromFile(fullPath.c_str(), "rb"), declared);
     if (!raw) return picture;
     if (raw->w != declared.width || raw->h != declared.height) {
         SDL_FreeSurface(raw);
