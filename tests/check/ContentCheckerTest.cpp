@@ -338,18 +338,20 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
          "script/details/stuff_order.xml", "[0]", "item/coin.png: not a PNG or JPEG picture"},
         {"a giant picture", [&] { write("demo/pic.png", giantPngHeader()); }, en, "case_0_1[3]",
          "30000 x 30000 pixels, more than 8192 on a side"},
-        {"a text for a floor", [&] { write("scene/town/square/floor.png", "a floor"); }, square, "regular.ground",
-         "not a PNG or JPEG picture"},
+        {"a text for a floor", [&] { write("scene/town/square/floor.png", "a floor"); }, square,
+         "regular.ground", "not a PNG or JPEG picture"},
         {"an atlas image too small for its regions",
          [&] {
-             write("db_resource/keeper/keeper_tex.json",
-                   R"({"name": "keeper", "imagePath": "keeper_tex.png", "regions": [{"name": "head", "x": 2, "y": 0, "width": 3, "height": 2}]})");
+             write(
+                 "db_resource/keeper/keeper_tex.json",
+                 R"({"name": "keeper", "imagePath": "keeper_tex.png", "regions": [{"name": "head", "x": 2, "y": 0, "width": 3, "height": 2}]})");
          },
          chars, "keeper", "region 'head' of db_resource/keeper/keeper_tex.json lies outside its 4 x 4 image"},
         {"a skeleton of infinite size",
          [&] {
-             write("db_resource/keeper/keeper_ske.json",
-                   R"({"format": "duskfall-skeleton", "version": 1, "name": "keeper", "frameRate": 24, "armatures": [{"name": "keeper", "aabb": {"x": 0, "y": 0, "width": 1e300, "height": 10}, "animations": [{"name": "steady", "duration": 1}, {"name": "walk", "duration": 1}]}]})");
+             write(
+                 "db_resource/keeper/keeper_ske.json",
+                 R"({"format": "duskfall-skeleton", "version": 1, "name": "keeper", "frameRate": 24, "armatures": [{"name": "keeper", "aabb": {"x": 0, "y": 0, "width": 1e300, "height": 10}, "animations": [{"name": "steady", "duration": 1}, {"name": "walk", "duration": 1}]}]})");
          },
          chars, "keeper", "unreadable skeleton db_resource/keeper/keeper_ske.json: \"width\" is not finite"},
         {"a damaged font", [&] { cut("fonts/black.ttf", 300); }, "fonts/black.ttf", "", "not a font"},

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/action/IntervalActions.h"
 #include "engine/automation/ControlFinder.h"
@@ -244,7 +244,8 @@ TEST_F(AutomationTest, AScreenshotOrDumpThatCannotBeWrittenWhollyFailsAndLeavesN
 TEST_F(AutomationTest, ARecordingOnAFullDiskSaysSo) {
     testing::internal::CaptureStderr();
     {
-        InputRecorder recorder("/dev/full", [] { return 0u; }, 1);
+        InputRecorder recorder(
+            "/dev/full", [] { return 0u; }, 1);
         EXPECT_TRUE(recorder.hasFailed());
         InputRelay::touchDown(Vec2(1, 1));
         InputRelay::touchUp(Vec2(1, 1));

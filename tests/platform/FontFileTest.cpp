@@ -13,8 +13,8 @@ namespace {
 const std::string kFont = std::string(DUSKFALL_SOURCE_DIR) + "/assets/fonts/black.ttf";
 
 unsigned be32(const std::string& b, size_t at) {
-    return unsigned(uint8_t(b[at])) << 24 | unsigned(uint8_t(b[at + 1])) << 16 | unsigned(uint8_t(b[at + 2])) << 8 |
-           unsigned(uint8_t(b[at + 3]));
+    return unsigned(uint8_t(b[at])) << 24 | unsigned(uint8_t(b[at + 1])) << 16 |
+           unsigned(uint8_t(b[at + 2])) << 8 | unsigned(uint8_t(b[at + 3]));
 }
 
 /// The staged font with its first face's units per em (the "head" table) set to `units`: the
@@ -43,7 +43,8 @@ TEST(FontFile, DamagedFacesAreRefusedAndSoundOnesOpen) {
     dir.put("text.ttf", "not a font");
     EXPECT_EQ(engine::SdlFont::problemWith(kFont), "");
     EXPECT_EQ(engine::SdlFont::problemWith(dir / "same.ttf"), "") << "the patch alone breaks nothing";
-    EXPECT_NE(engine::SdlFont::problemWith(dir / "giant.ttf").find("a damaged font: lines"), std::string::npos)
+    EXPECT_NE(engine::SdlFont::problemWith(dir / "giant.ttf").find("a damaged font: lines"),
+              std::string::npos)
         << engine::SdlFont::problemWith(dir / "giant.ttf");
     EXPECT_NE(engine::SdlFont::problemWith(dir / "cut.ttf").find("not a font"), std::string::npos);
     EXPECT_NE(engine::SdlFont::problemWith(dir / "text.ttf").find("not a font"), std::string::npos);

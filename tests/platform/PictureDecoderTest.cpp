@@ -60,8 +60,8 @@ std::string bigEndian(unsigned v) {
 
 // The start of a PNG: signature and header chunk (no image data).
 std::string pngHeader(unsigned width, unsigned height) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(width) + bigEndian(height) +
-           std::string("\x08\x06\0\0\0", 5) + bigEndian(0);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(width) +
+           bigEndian(height) + std::string("\x08\x06\0\0\0", 5) + bigEndian(0);
 }
 
 // The start of a JPEG: an APP0 segment, a comment, then the frame header.
@@ -84,14 +84,16 @@ TEST(PictureSize, TheHeaderGivesTheSizeAndTheBoundRefusesGiants) {
         {"a PNG at the bound", pngHeader(8192, 4096), 8192, 4096, ""},
         {"a JPEG, frame after other segments", jpegHeader(640, 480), 640, 480, ""},
         {"a baseline JPEG", jpegHeader(33, 7, '\xC0'), 33, 7, ""},
-        {"the 30000 x 30000 PNG", pngHeader(30000, 30000), 0, 0, "30000 x 30000 pixels, more than 8192 on a side"},
+        {"the 30000 x 30000 PNG", pngHeader(30000, 30000), 0, 0,
+         "30000 x 30000 pixels, more than 8192 on a side"},
         {"a long strip", pngHeader(9000, 1), 0, 0, "more than 8192 on a side"},
         {"too many pixels in all", pngHeader(8000, 8000), 0, 0, "pixels in all"},
         {"a JPEG beyond the bound", jpegHeader(65535, 65535), 0, 0, "more than 8192 on a side"},
         {"no pixels", pngHeader(0, 10), 0, 0, "0 x 10 pixels"},
         {"a PNG cut short", pngHeader(10, 10).substr(0, 20), 0, 0, "cut short"},
         {"a JPEG cut short", jpegHeader(10, 10).substr(0, 30), 0, 0, "cut short"},
-        {"a JPEG without a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), 0, 0, "without a frame header"},
+        {"a JPEG without a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), 0, 0,
+         "without a frame header"},
         {"text", "<plist><dict/></plist>", 0, 0, "not a PNG or JPEG picture"},
         {"a GIF", "GIF89a\x01\x00\x01\x00", 0, 0, "not a PNG or JPEG picture"},
         {"nothing", "", 0, 0, "not a PNG or JPEG picture"},
@@ -100,8 +102,8 @@ TEST(PictureSize, TheHeaderGivesTheSizeAndTheBoundRefusesGiants) {
         SCOPED_TRACE(c.label);
         engine::PictureSize size;
         std::string problem;
-        const bool ok =
-            engine::readPictureSize(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), &size, &problem);
+        const bool ok = engine::readPictureSize(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                                c.bytes.size(), &size, &problem);
         EXPECT_EQ(ok, c.width > 0) << problem;
         if (ok) {
             EXPECT_EQ(size.width, c.width);
@@ -132,7 +134,8 @@ TEST(PictureDecoder, AGiantPictureIsRefusedBeforeDecoding) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(picture.ok);
     EXPECT_TRUE(picture.rgba.empty());
-    EXPECT_NE(said.find(path + ": 30000 x 30000 pixels, more than 8192 on a side"), std::string::npos) << said;
+    EXPECT_NE(said.find(path + ": 30000 x 30000 pixels, more than 8192 on a side"), std::string::npos)
+        << said;
 }
 
 }  // namespace

@@ -165,11 +165,13 @@ TEST(Program, ADataFolderWithoutTheGamesDataStopsTheStart) {
     TempDir dir, save;
     dir.put("empty/.keep", "");
     dir.put("file", "x");
-    const std::string game = std::string(DUSKFALL_BINARY_DIR) + "/duskfall --headless --save-dir " + save.path();
+    const std::string game =
+        std::string(DUSKFALL_BINARY_DIR) + "/duskfall --headless --save-dir " + save.path();
     const struct {
         std::string args, says;
     } cases[] = {
-        {"--assets " + (dir / "empty"), "no game data (globalValue.xml, independentValue.xml, script/event_list.xml) in"},
+        {"--assets " + (dir / "empty"),
+         "no game data (globalValue.xml, independentValue.xml, script/event_list.xml) in"},
         {"--assets " + (dir / "missing"), "--assets " + (dir / "missing") + ": no such folder"},
         {"--assets " + (dir / "file"), "--assets " + (dir / "file") + ": not a folder"},
         {"--language en --assets " + (dir / "empty"), "no game data"},
@@ -183,7 +185,9 @@ TEST(Program, ADataFolderWithoutTheGamesDataStopsTheStart) {
     }
     // Without --assets the game looks in the working directory, beside itself and where it is installed.
     Result lost;
-    lost.status = runCommand("cd " + (dir / "empty") + " && cp " + DUSKFALL_BINARY_DIR + "/duskfall . && ./duskfall --headless --save-dir " + save.path(), &lost.out);
+    lost.status = runCommand("cd " + (dir / "empty") + " && cp " + DUSKFALL_BINARY_DIR +
+                                 "/duskfall . && ./duskfall --headless --save-dir " + save.path(),
+                             &lost.out);
     EXPECT_EQ(lost.status, 1) << lost.out;
     EXPECT_NE(lost.out.find(dir / "empty/assets"), std::string::npos) << lost.out;
     EXPECT_TRUE(std::filesystem::is_empty(save.path()));
@@ -205,9 +209,11 @@ TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
         {"--headless --replay " + (dir / "out.txt") + " --output-dir " + dir.path(), 2,
          dir / "out.txt:1: dump ../escape.json is outside"},
         {"--headless --replay " + (dir / "out.txt") + " --output-dir " + (dir / "none"), 2, "not a folder"},
-        {"--headless --screenshot /dev/full" + save, 1, "cannot write screenshot /dev/full: No space left on device"},
+        {"--headless --screenshot /dev/full" + save, 1,
+         "cannot write screenshot /dev/full: No space left on device"},
         {"--headless --dump /dev/full" + save, 1, "cannot write the dump /dev/full: No space left on device"},
-        {"--headless --record /dev/full" + save, 1, "cannot write the recording /dev/full: No space left on device"},
+        {"--headless --record /dev/full" + save, 1,
+         "cannot write the recording /dev/full: No space left on device"},
         {"--headless --screenshot " + dir.path() + save, 1, "cannot write screenshot " + dir.path()},
     };
     for (const auto& c : cases) {

@@ -84,7 +84,8 @@ TEST(ReplayScript, LinesAndFilesAreBounded) {
     const std::string longLine = "0 tap-text " + std::string(ReplayScript::kMaxLineBytes, 'x') + "\n";
     EXPECT_FALSE(ReplayScript::parse("# fine\n" + longLine, "f.txt", &a, &error));
     EXPECT_EQ(error, "f.txt:2: a line longer than 4096 bytes");
-    EXPECT_TRUE(ReplayScript::parse("0 tap-text " + std::string(4000, 'x') + "\n", "f.txt", &a, &error)) << error;
+    EXPECT_TRUE(ReplayScript::parse("0 tap-text " + std::string(4000, 'x') + "\n", "f.txt", &a, &error))
+        << error;
 }
 
 TEST(ReplayScript, AFileThatCannotBeReadIsAnError) {

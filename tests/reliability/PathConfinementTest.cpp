@@ -81,9 +81,9 @@ TEST_F(PathConfinementTest, LinksOutOfTheDataOrSaveFolderReadAsMissing) {
 
     const bool quiet = engine::setLogQuiet(false);
     testing::internal::CaptureStderr();
-    for (const std::string& name : {std::string("script/ui/linked.xml"), std::string("img/out/secret.xml"),
-                                    (save / DataManager::getSlotFileName(5)).string(),
-                                    (save / "from_assets.xml").string()}) {
+    for (const std::string& name :
+         {std::string("script/ui/linked.xml"), std::string("img/out/secret.xml"),
+          (save / DataManager::getSlotFileName(5)).string(), (save / "from_assets.xml").string()}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(files_->isFileExist(name));
         std::string bytes;
@@ -92,8 +92,10 @@ TEST_F(PathConfinementTest, LinksOutOfTheDataOrSaveFolderReadAsMissing) {
     }
     const std::string said = testing::internal::GetCapturedStderr();
     engine::setLogQuiet(quiet);
-    EXPECT_NE(said.find("refused script/ui/linked.xml: it is a link out of the folder"), std::string::npos) << said;
-    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile("script/ui/inside.xml"), "cancel").asString(), "Back")
+    EXPECT_NE(said.find("refused script/ui/linked.xml: it is a link out of the folder"), std::string::npos)
+        << said;
+    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile("script/ui/inside.xml"), "cancel").asString(),
+              "Back")
         << "a link that stays inside is followed";
 
     std::string refusal;

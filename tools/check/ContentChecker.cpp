@@ -1,9 +1,13 @@
 #include "ContentChecker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/files/FileUtils.h"
@@ -11,12 +15,14 @@
 #include "engine/files/WholeFile.h"
 #include "engine/render/sdl/PictureDecoder.h"
 #include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/TextureAtlasData.h"
 
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -219,16 +225,44 @@ void ContentChecker::needPicture(const std::string& rel, const std::string& file
     if (!problem.empty()) report(file, key, "picture " + rel + ": " + problem);
 }
 
+void ContentChecker::decodeAllPictures() {
+    // Decoding is most of the checker's time: every picture of the folder is read up front, four
+    // at a time. Links are not followed; what they lead to is found (or refused) when named.
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (!it->is_symlink() && it->is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".jpeg"))
+            files.push_back(
+                engine::FileUtils::findInside(root_, it->path().lexically_relative(root_).string()));
+    }
+    engine::SdlRenderer::initLibraries();
+    std::atomic<size_t> next{0};
+    std::mutex done;
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            Picture picture = examine(files[i]);
+            std::lock_guard<std::mutex> lock(done);
+            pictures_.emplace(files[i], std::move(picture));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
+}
+
+ContentChecker::Picture ContentChecker::examine(const std::string& full) {
+    // The header first, as the game reads it: a picture beyond the bound is never decoded.
+    Picture picture;
+    if (engine::readPictureFileSize(full, &picture.size, &picture.problem) &&
+        !engine::PictureDecoder::decode(full).ok)
+        picture.problem = "damaged or cut short: it cannot be decoded";
+    return picture;
+}
+
 std::string ContentChecker::pictureProblem(const std::string& full, engine::PictureSize* size) {
     auto known = pictures_.find(full);
-    if (known == pictures_.end()) {
-        // The header first, as the game reads it: a picture beyond the bound is never decoded.
-        Picture picture;
-        if (engine::readPictureFileSize(full, &picture.size, &picture.problem) &&
-            !engine::PictureDecoder::decode(full).ok)
-            picture.problem = "damaged or cut short: it cannot be decoded";
-        known = pictures_.emplace(full, picture).first;
-    }
+    if (known == pictures_.end()) known = pictures_.emplace(full, examine(full)).first;
     if (size) *size = known->second.size;
     return known->second.problem;
 }
@@ -891,6 +925,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     pictures_.clear();
     sceneKeys_.clear();
     codedScenes_.clear();
+    decodeAllPictures();
     loadAll();
     // Skeletons first, so the animation events can be checked against them.
     checkCharacters();

@@ -65,6 +65,7 @@ private:
     void needPicture(const std::string& rel, const std::string& file, const std::string& key);
     /// What the game would refuse in a picture file (its header, its size, its data), or "".
     std::string pictureProblem(const std::string& full, engine::PictureSize* size);
+    void decodeAllPictures();
     void needSkeleton(const std::string& name, const std::string& file, const std::string& key);
     void needCharacter(const std::string& id, const std::string& file, const std::string& key);
     void needItem(const std::string& id, const std::string& file, const std::string& key);
@@ -114,5 +115,6 @@ private:
         engine::PictureSize size;
         std::string problem;
     };
+    static Picture examine(const std::string& full);
     std::map<std::string, Picture> pictures_;  // by full path: each is decoded once
 };

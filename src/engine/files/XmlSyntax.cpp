@@ -81,25 +81,30 @@ public:
     bool document() {
         if (startsWith(p_, end_, "<?xml") && (p_ + 5 == end_ || isSpace(p_[5]) || p_[5] == '?')) {
             const size_t n = xmlDeclarationLength(p_, end_);
-            if (n == 0) return fail(p_, namesAnEncoding() ? "a declaration of an encoding other than UTF-8, the one the game reads"
-                                                          : "a malformed XML declaration");
+            if (n == 0)
+                return fail(p_, namesAnEncoding()
+                                    ? "a declaration of an encoding other than UTF-8, the one the game reads"
+                                    : "a malformed XML declaration");
             p_ += n;
         }
         if (!misc()) return false;
         if (startsWith(p_, end_, "<!DOCTYPE")) {
             const size_t n = doctypeLength(p_, end_);
-            if (n == 0) return fail(p_, declaresSomething() ? "a DOCTYPE with declarations" : "a malformed DOCTYPE");
+            if (n == 0)
+                return fail(p_, declaresSomething() ? "a DOCTYPE with declarations" : "a malformed DOCTYPE");
             p_ += n;
             if (!misc()) return false;
         }
         if (p_ == end_) return fail(p_, "no root element");
         if (*p_ != '<' || !isNameStart(p_ + 1 < end_ ? p_[1] : ' '))
-            return fail(p_, startsWith(p_, end_, "<!") ? "a declaration outside the DOCTYPE" : "text outside the root element");
+            return fail(p_, startsWith(p_, end_, "<!") ? "a declaration outside the DOCTYPE"
+                                                       : "text outside the root element");
         if (!element()) return false;
         if (!misc()) return false;
         if (p_ != end_)
-            return fail(p_, *p_ == '<' && p_ + 1 < end_ && isNameStart(p_[1]) ? "a second root element"
-                                                                             : "text outside the root element");
+            return fail(p_, *p_ == '<' && p_ + 1 < end_ && isNameStart(p_[1])
+                                ? "a second root element"
+                                : "text outside the root element");
         return true;
     }
 
@@ -178,11 +183,12 @@ private:
                 if (*p_ == '&') {
                     const size_t n = referenceLength(p_, end_);
                     if (n == 0)
-                        return fail(p_, startsWith(p_, end_, "&#")
-                                            ? "a character reference that is malformed or names a character "
-                                              "XML does not allow"
-                                            : "an entity reference other than &amp; &lt; &gt; &quot; &apos; or "
-                                              "&#...;");
+                        return fail(p_,
+                                    startsWith(p_, end_, "&#")
+                                        ? "a character reference that is malformed or names a character "
+                                          "XML does not allow"
+                                        : "an entity reference other than &amp; &lt; &gt; &quot; &apos; or "
+                                          "&#...;");
                     p_ += n;
                 } else if (startsWith(p_, end_, "]]>")) {
                     return fail(p_, "\"]]>\" in text");
@@ -196,7 +202,8 @@ private:
                 const char* q = skipSpace(after, end_);
                 if (closed.empty() || q >= end_ || *q != '>') return fail(at, "a malformed end tag");
                 if (closed != open.back())
-                    return fail(at, "</" + std::string(closed) + "> closes <" + std::string(open.back()) + ">");
+                    return fail(at,
+                                "</" + std::string(closed) + "> closes <" + std::string(open.back()) + ">");
                 open.pop_back();
                 p_ = q + 1;
             } else if (startsWith(p_, end_, "<!--")) {
@@ -238,11 +245,13 @@ private:
                 return true;
             }
             const char* attributeEnd = name(spaced, end_);
-            if (spaced == q || attributeEnd == spaced) return fail(at, "a malformed tag <" + std::string(*tag) + ">");
+            if (spaced == q || attributeEnd == spaced)
+                return fail(at, "a malformed tag <" + std::string(*tag) + ">");
             const std::string_view attribute(spaced, size_t(attributeEnd - spaced));
             for (const std::string_view& seen : attributes)
                 if (seen == attribute)
-                    return fail(at, "the attribute " + std::string(attribute) + " twice in <" + std::string(*tag) + ">");
+                    return fail(at, "the attribute " + std::string(attribute) + " twice in <" +
+                                        std::string(*tag) + ">");
             attributes.push_back(attribute);
             bool referencesSound = true;
             q = equalsQuoted(attributeEnd, end_, [&](const char* c) {
@@ -273,7 +282,8 @@ size_t referenceLength(const char* p, const char* end) {
     uint32_t code = 0;
     const std::from_chars_result r = std::from_chars(q, end, code, hex ? 16 : 10);
     // A sign or a second "x" is no digit; from_chars takes neither here.
-    if (r.ec != std::errc() || r.ptr == q || *q == '-' || *q == '+' || r.ptr >= end || *r.ptr != ';') return 0;
+    if (r.ec != std::errc() || r.ptr == q || *q == '-' || *q == '+' || r.ptr >= end || *r.ptr != ';')
+        return 0;
     // Only characters an XML document may hold: no NUL, no control characters but tab and line
     // ends, no surrogate halves (not UTF-8 on their own).
     if (!isXmlChar(code)) return 0;
@@ -288,13 +298,15 @@ size_t xmlDeclarationLength(const char* p, const char* end) {
         const char* spaced = skipSpace(q, end);
         if (spaced == q || !startsWith(spaced, end, wanted)) return false;
         std::string_view value;
-        const char* after = equalsQuoted(spaced + std::strlen(wanted), end, [](const char*) { return true; }, &value);
+        const char* after = equalsQuoted(
+            spaced + std::strlen(wanted), end, [](const char*) { return true; }, &value);
         if (!after || !valueOk(value)) return false;
         q = after;
         return true;
     };
     auto version = [](std::string_view v) {
-        return v.size() > 2 && v.substr(0, 2) == "1." && v.find_first_not_of("0123456789", 2) == std::string_view::npos;
+        return v.size() > 2 && v.substr(0, 2) == "1." &&
+               v.find_first_not_of("0123456789", 2) == std::string_view::npos;
     };
     auto encoding = [](std::string_view v) {
         // The encoding is UTF-8, spelt in any case: the one the game reads.

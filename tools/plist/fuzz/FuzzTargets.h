@@ -9,14 +9,14 @@
 // the property-list reader against a strict one (StrictPlistReader.h).
 #pragma once
 
+#include <SDL_image.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL_image.h>
 
 #include "engine/automation/ReplayScript.h"
 #include "engine/base/AutoreleasePool.h"
@@ -146,7 +146,8 @@ inline std::string replay(const uint8_t* data, size_t size) {
 inline std::string picture(const uint8_t* data, size_t size) {
     engine::PictureSize declared;
     std::string problem;
-    if (!engine::readPictureSize(data, size, &declared, &problem)) return problem.empty() ? "refused without a reason" : "";
+    if (!engine::readPictureSize(data, size, &declared, &problem))
+        return problem.empty() ? "refused without a reason" : "";
     // Small enough to decode quickly: what the decoder makes of it must have the declared size.
     if (int64_t(declared.width) * declared.height > (int64_t(1) << 20)) return "";
     engine::SdlRenderer::initLibraries();
@@ -154,8 +155,8 @@ inline std::string picture(const uint8_t* data, size_t size) {
     if (!decoded) return "";
     const bool same = decoded->w == declared.width && decoded->h == declared.height;
     const std::string sizes = std::to_string(declared.width) + " x " + std::to_string(declared.height) +
-                              " in the header, " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
-                              " decoded";
+                              " in the header, " + std::to_string(decoded->w) + " x " +
+                              std::to_string(decoded->h) + " decoded";
     SDL_FreeSurface(decoded);
     return same ? "" : sizes;
 }
@@ -163,7 +164,8 @@ inline std::string picture(const uint8_t* data, size_t size) {
 inline std::string plistJson(const uint8_t* data, size_t size) {
     engine::DataValue value;
     std::string error;
-    if (!engine::fromJson(text(data, size), &value, &error)) return error.empty() ? "refused without a reason" : "";
+    if (!engine::fromJson(text(data, size), &value, &error))
+        return error.empty() ? "refused without a reason" : "";
     // Whatever duskfall-plist from-json writes, the reader reads back as the same values.
     const std::string written = engine::Plist::serialize(value);
     engine::DataValue back;
@@ -184,7 +186,8 @@ inline std::string plistStrict(const uint8_t* data, size_t size) {
     const bool strictReads = StrictPlistReader::read(bytes, size, &strict);
     if (weRead && !strictReads) return "our reader takes a document a strict reader refuses";
     if (!weRead && strictReads)
-        return "our reader refuses a sound document: line " + std::to_string(error.line) + ": " + error.message;
+        return "our reader refuses a sound document: line " + std::to_string(error.line) + ": " +
+               error.message;
     if (weRead && !same(ours, strict)) return "the two readers read different values";
     return "";
 }
@@ -197,8 +200,9 @@ struct Target {
 
 inline const std::vector<Target>& targets() {
     static const std::vector<Target> all{
-        {"plist_read", plistRead}, {"plist_roundtrip", plistRoundTrip}, {"skeleton", skeleton},
-        {"replay", replay},        {"picture", picture},                {"plist_json", plistJson},
+        {"plist_read", plistRead},     {"plist_roundtrip", plistRoundTrip},
+        {"skeleton", skeleton},        {"replay", replay},
+        {"picture", picture},          {"plist_json", plistJson},
 #ifdef DUSKFALL_HAVE_EXPAT
         {"plist_strict", plistStrict},
 #endif

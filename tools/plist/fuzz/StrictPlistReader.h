@@ -32,7 +32,8 @@ public:
     /// True with the document's value in `out`, false for anything the format does not allow.
     static bool read(const char* data, size_t size, engine::DataValue* out) {
         const auto* u = reinterpret_cast<const unsigned char*>(data);
-        if (size >= 2 && ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || u[0] == 0 || u[1] == 0))
+        if (size >= 2 &&
+            ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || u[0] == 0 || u[1] == 0))
             return false;
         while (size > 0 && data[size - 1] == '\0') --size;
         StrictPlistReader reader;
@@ -109,10 +110,13 @@ private:
         auto* r = static_cast<StrictPlistReader*>(self);
         if (!r->open_.empty()) r->open_.back().text.append(s, size_t(n));
     }
-    static void XMLCALL doctype(void* self, const XML_Char* name, const XML_Char*, const XML_Char*, int subset) {
+    static void XMLCALL doctype(void* self, const XML_Char* name, const XML_Char*, const XML_Char*,
+                                int subset) {
         if (subset || !ascii(name)) static_cast<StrictPlistReader*>(self)->failed_ = true;
     }
-    static void XMLCALL skipped(void* self, const XML_Char*, int) { static_cast<StrictPlistReader*>(self)->failed_ = true; }
+    static void XMLCALL skipped(void* self, const XML_Char*, int) {
+        static_cast<StrictPlistReader*>(self)->failed_ = true;
+    }
     static void XMLCALL entity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                const XML_Char*, const XML_Char*, const XML_Char*) {
         static_cast<StrictPlistReader*>(self)->failed_ = true;
