@@ -1,6 +1,8 @@
 // UTF-8 checks and repair.
 #include "engine/base/Utf8.h"
 
+#include <cstdio>
+
 namespace engine {
 
 size_t utf8Sequence(const char* p, const char* end, char32_t* cp) {
@@ -88,23 +90,10 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string withInvalidUtf8Replaced(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const char* p = text.data();
-    const char* end = p + text.size();
-    char32_t cp;
-    while (p < end) {
-        const size_t n = utf8Sequence(p, end, &cp);
-        if (n == 0) {
-            appendUtf8(out, 0xFFFD);
-            ++p;
-        } else {
-            out.append(p, n);
-            p += n;
-        }
-    }
-    return out;
+std::string codePointName(char32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
+    return name;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // UTF-8, the one encoding of every text the game reads: data files, saves, replays, skeletons.
-// Readers refuse a file holding bytes that are not well-formed UTF-8 (with the line); writers
-// that must write whatever they are given put U+FFFD in place of such bytes.
+// Readers refuse a file holding bytes that are not well-formed UTF-8 (with the line); the
+// property-list writer, which must write whatever it is given, puts U+FFFD in their place.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ size_t firstNonXmlText(std::string_view text);
 
 void appendUtf8(std::string& out, char32_t cp);
 
-/// `text` with U+FFFD in place of each malformed byte.
-std::string withInvalidUtf8Replaced(std::string_view text);
+/// "U+0007": how messages name a code point.
+std::string codePointName(char32_t cp);
 
 }  // namespace engine

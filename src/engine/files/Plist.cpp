@@ -84,9 +84,7 @@ public:
         char32_t cp = 0;
         if (utf8Sequence(p + bad, end, &cp) == 0) return failAt(p + bad, "bytes that are not UTF-8");
         if (cp == 0) return failAt(p + bad, "a NUL byte");
-        char name[16];
-        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
-        return failAt(p + bad, std::string("a character XML does not allow (") + name + ")");
+        return failAt(p + bad, "a character XML does not allow (" + codePointName(cp) + ")");
     }
 
     bool fail(const pugi::xml_node& node, const std::string& message) {
@@ -341,9 +339,7 @@ std::string unwritableIn(const DataValue& value, const std::string& where) {
         char32_t cp = 0;
         if (utf8Sequence(text.data() + bad, text.data() + text.size(), &cp) == 0)
             return "the text at " + at + " is not UTF-8";
-        char name[16];
-        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
-        return "the text at " + at + " holds " + name + ", which a property list cannot hold";
+        return "the text at " + at + " holds " + codePointName(cp) + ", which a property list cannot hold";
     };
     switch (value.getType()) {
         case DataValue::Type::STRING:
