@@ -195,7 +195,10 @@ TEST(Program, ADataFolderWithoutTheGamesDataStopsTheStart) {
 
 TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
     TempDir dir;
-    dir.put("out.txt", "0 dump ../escape.json\n");
+    // Beside the folder, named after it: no other run writes there.
+    const std::string escape =
+        std::filesystem::path(dir.path()).parent_path().filename().string() + "-escape.json";
+    dir.put("out.txt", "0 dump ../" + escape + "\n");
     dir.put("long.txt", "0 tap-text " + std::string(5000, 'x') + "\n");
     const std::string save = " --save-dir " + dir.path();
     const struct {
@@ -207,7 +210,7 @@ TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
         {"--headless --replay /dev/zero", 2, "cannot read the replay file (larger than 64 MiB)"},
         {"--headless --replay " + (dir / "long.txt"), 2, dir / "long.txt:1: a line longer than 4096 bytes"},
         {"--headless --replay " + (dir / "out.txt") + " --output-dir " + dir.path(), 2,
-         dir / "out.txt:1: dump ../escape.json is outside"},
+         dir / "out.txt:1: dump ../" + escape + " is outside"},
         {"--headless --replay " + (dir / "out.txt") + " --output-dir " + (dir / "none"), 2, "not a folder"},
         {"--headless --screenshot /dev/full" + save, 1,
          "cannot write screenshot /dev/full: No space left on device"},
@@ -221,7 +224,7 @@ TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "../escape.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / ("../" + escape)));
 }
 
 }  // namespace

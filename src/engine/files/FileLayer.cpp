@@ -9,9 +9,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/files/WholeFile.h"
+
 namespace engine {
 
 FileLayer::~FileLayer() = default;
+
+int FileLayer::readFile(const std::string& path, std::string* bytes) {
+    // Bounded: a data file or save that never ends (/dev/zero) must not take the memory.
+    return readWholeFile(path, bytes, nullptr) ? 0 : -1;
+}
 
 int FileLayer::createTemp(std::string* pattern) {
     std::vector<char> name(pattern->begin(), pattern->end());

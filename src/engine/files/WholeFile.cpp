@@ -33,6 +33,7 @@ bool readAll(int fd, size_t limit, std::string* out, std::string* error) {
         if (n == 0) break;
         if (data.size() + size_t(n) > limit) {
             *error = "larger than " + sizeName(limit);
+            errno = EFBIG;
             return false;
         }
         data.append(buffer, size_t(n));
@@ -54,16 +55,22 @@ bool readWholeFile(const std::string& path, std::string* out, std::string* error
     }
     struct stat st {};
     bool ok = false;
+    int err = 0;
     if (::fstat(fd, &st) != 0) {
-        *error = std::strerror(errno);
+        err = errno;
+        *error = std::strerror(err);
     } else if (S_ISDIR(st.st_mode)) {
+        err = EISDIR;
         *error = "a folder";
     } else if (S_ISREG(st.st_mode) && uintmax_t(st.st_size) > limit) {
+        err = EFBIG;
         *error = "larger than " + sizeName(limit);
     } else {
         ok = readAll(fd, limit, out, error);
+        err = errno;
     }
     ::close(fd);
+    errno = err;
     return ok;
 }
 
