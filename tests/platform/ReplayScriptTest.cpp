@@ -110,6 +110,7 @@ TEST(ReplayScript, ScreenshotsAndDumpsStayInTheirFolder) {
     TempDir dir;
     std::filesystem::create_directories(dir / "run/shots");
     std::filesystem::create_symlink("/tmp", dir / "run/out");
+    std::filesystem::create_symlink("/dev/null", dir / "run/disk.json");
     const std::string run = dir / "run";
     const struct {
         std::string line;
@@ -124,7 +125,8 @@ TEST(ReplayScript, ScreenshotsAndDumpsStayInTheirFolder) {
         {"1 screenshot shots/../../e.png", ""},
         {"1 dump /etc/f.json", ""},
         {"1 dump " + dir.path() + "g.json", ""},
-        {"1 screenshot out/h.png", ""},  // a link out of the folder
+        {"1 screenshot out/h.png", ""},  // through a link out of the folder
+        {"1 dump disk.json", ""},        // a link to a device
         {"1 dump .", ""},
     };
     for (const auto& c : cases) {

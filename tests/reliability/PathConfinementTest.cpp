@@ -101,8 +101,10 @@ TEST_F(PathConfinementTest, LinksOutOfTheDataOrSaveFolderReadAsMissing) {
     std::string refusal;
     EXPECT_EQ(engine::FileUtils::findInside(assets.string(), "script/ui/linked.xml", &refusal), "");
     EXPECT_EQ(refusal, "is a link out of the folder");
-    EXPECT_EQ(engine::FileUtils::findInside(assets.string(), "../outside/secret.xml", &refusal), "");
-    EXPECT_EQ(refusal, "leaves the folder");
+    for (const std::string& name : {std::string("../outside/secret.xml"), (dir_ / "outside/secret.xml")}) {
+        EXPECT_EQ(engine::FileUtils::findInside(assets.string(), name, &refusal), "") << name;
+        EXPECT_EQ(refusal, "leaves the folder") << name;
+    }
     EXPECT_EQ(engine::FileUtils::findInside(assets.string(), "script/ui/none.xml", &refusal), "");
     EXPECT_EQ(refusal, "") << "a file that is not there is only missing";
 }

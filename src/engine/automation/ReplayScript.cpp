@@ -200,14 +200,14 @@ bool ReplayScript::confineOutputs(std::vector<ReplayAction>* actions, const std:
         if (action.kind == ReplayAction::Kind::DUMP && action.text == "-") continue;
         const fs::path asked(action.text);
         const fs::path target = (asked.is_absolute() ? asked : root / asked).lexically_normal();
-        // Inside by its name, and by where its folder really is (links followed).
+        // Inside by its name, and by where it really is: a bug report unpacked from an archive may
+        // hold links, to another folder or to a device.
         const fs::path relative = target.lexically_relative(root);
         bool inside = !ec && !relative.empty() && *relative.begin() != ".." && relative != ".";
         if (inside) {
             std::error_code linkError;
-            const fs::path realFolder = fs::weakly_canonical(target.parent_path(), linkError);
-            const fs::path back = realFolder.lexically_relative(realRoot);
-            inside = !linkError && !back.empty() && *back.begin() != "..";
+            const fs::path back = fs::weakly_canonical(target, linkError).lexically_relative(realRoot);
+            inside = !linkError && !back.empty() && *back.begin() != ".." && back != ".";
         }
         if (!inside) {
             *error = fileName + ":" + std::to_string(action.line) + ": " + nameOf(action.kind) + " " +

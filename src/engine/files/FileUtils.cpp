@@ -139,7 +139,7 @@ void FileUtils::setAssetsRoot(const std::string& directory) {
 
 std::string FileUtils::findInside(const std::string& root, const std::string& name, std::string* refusal) {
     if (refusal) refusal->clear();
-    const std::string relative = confinedRelative(name);
+    const std::string relative = fs::path(name).is_absolute() ? "" : confinedRelative(name);
     if (relative.empty()) {
         if (refusal && !name.empty()) *refusal = "leaves the folder";
         return "";
