@@ -32,6 +32,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that navigates away mid-download closes its connection: nothing went wrong.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=8026)
@@ -40,7 +48,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.root)
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+        server = Server(("127.0.0.1", args.port), handler)
     except OSError as e:
         sys.exit(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {e.strerror}")
     server.verbose = not args.quiet
