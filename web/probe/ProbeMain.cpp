@@ -149,7 +149,8 @@ bool Probe::step(bool draw) {
 PixelRect Probe::markerRect(const engine::Vec2& design) const {
     // Design points (y up) back to frame pixels: the frame is the design size here.
     const int x = int(design.x), y = int(float(kHeight) - design.y);
-    return PixelRect{x - kMarkerRadius - 1, y - kMarkerRadius - 1, 2 * kMarkerRadius + 3, 2 * kMarkerRadius + 3};
+    return PixelRect{x - kMarkerRadius - 1, y - kMarkerRadius - 1, 2 * kMarkerRadius + 3,
+                     2 * kMarkerRadius + 3};
 }
 
 void Probe::onPointer(const engine::PointerEvent& pointer) {
@@ -273,7 +274,8 @@ void Probe::drawMarker(float designX, float designY) {
     for (int y = cy - kMarkerRadius; y <= cy + kMarkerRadius; ++y)
         for (int x = cx - kMarkerRadius; x <= cx + kMarkerRadius; ++x) {
             const int dx = x - cx, dy = y - cy;
-            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || dx * dx + dy * dy > kMarkerRadius * kMarkerRadius)
+            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight ||
+                dx * dx + dy * dy > kMarkerRadius * kMarkerRadius)
                 continue;
             blend(frame + (size_t(y) * kWidth + x) * 4, Colour{255, 200, 60, 200}, 255);
         }
@@ -299,7 +301,8 @@ void Probe::draw() {
     changed_.clear();
     fill(kBand, Colour{10, 12, 24, 190});
     const Colour white{255, 255, 255, 255}, gold{255, 214, 120, 255};
-    drawText(problem_.empty() ? "Lamplight Cases · 灯下案卷 · browser" : problem_, kBand.x + 24, kBand.y + 44, gold);
+    drawText(problem_.empty() ? "Lamplight Cases · 灯下案卷 · browser" : problem_, kBand.x + 24, kBand.y + 44,
+             gold);
     std::string line = "taps " + std::to_string(taps_) + "   stored " +
                        (stored_ < 0 ? std::string("none") : std::to_string(stored_)) + "   fingers " +
                        std::to_string(pointers_.size());
@@ -331,7 +334,8 @@ void Probe::publish() const {
         ",\"controllerEvents\":" + std::to_string(controllerEvents_) +
         ",\"locked\":" + (locked_ ? "true" : "false") + ",\"pictureOk\":" + (picture_.ok ? "true" : "false") +
         ",\"fontOk\":" + (face_ ? "true" : "false") +
-        ",\"music\":" + quoted(playing ? audio_->getCurrentMusic() : "") + ",\"lastKey\":" + quoted(lastKey_) +
+        ",\"music\":" + quoted(playing ? audio_->getCurrentMusic() : "") +
+        ",\"lastKey\":" + quoted(lastKey_) +
         ",\"problem\":" + quoted(problem_.empty() ? flushProblem_ : problem_) + "}";
     EM_ASM({ Module['duskfallProbe'] = JSON.parse(UTF8ToString($0)); }, state.c_str());
 }

@@ -24,7 +24,9 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop = true) override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
-    std::string getCurrentMusic() const override { return isBackgroundMusicPlaying() ? current_ : std::string(); }
+    std::string getCurrentMusic() const override {
+        return isBackgroundMusicPlaying() ? current_ : std::string();
+    }
 
     /// Called by WebAudio.js when the browser could not decode the piece with this number.
     void decodeFailed(int piece);

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/render/web/FileBytes.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -25,20 +26,8 @@ std::unique_ptr<StbFace> fail(std::string* problem, const std::string& why) {
 }  // namespace
 
 std::unique_ptr<StbFace> StbFace::open(const std::string& fullPath, int pixelSize, std::string* problem) {
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) return fail(problem, "cannot open " + fullPath);
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    bool tooLarge = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && !tooLarge) {
-        tooLarge = bytes.size() + got > kMostFileBytes;
-        if (!tooLarge) bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge) return fail(problem, fullPath + ": a font file larger than 64 MiB");
-    if (readError) return fail(problem, "cannot read " + fullPath);
+    if (!readFileBytes(fullPath, kMostFileBytes, &bytes, problem)) return nullptr;
     std::unique_ptr<StbFace> face = fromBytes(std::move(bytes), pixelSize, problem);
     if (!face && problem) *problem = fullPath + ": " + *problem;
     return face;

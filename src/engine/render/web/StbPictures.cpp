@@ -1,8 +1,9 @@
 // stb_image behind the picture bound.
 #include "engine/render/web/StbPictures.h"
 
-#include <cstdio>
 #include <vector>
+
+#include "engine/render/web/FileBytes.h"
 
 // Only the two formats the game ships are compiled in, so nothing else is ever guessed from a
 // file's contents; stb_image reads no files itself (the bound is checked first).
@@ -45,29 +46,15 @@ DecodedPicture decodePictureBytes(const uint8_t* data, size_t size, std::string*
     picture.height = h;
     picture.rgba.assign(texels, texels + size_t(w) * h * 4);
     stbi_image_free(texels);
-    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4) picture.opaque = picture.rgba[i] == 255;
+    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
+        picture.opaque = picture.rgba[i] == 255;
     picture.ok = true;
     return picture;
 }
 
 DecodedPicture decodePictureFile(const std::string& fullPath, std::string* problem) {
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) return fail(problem, "cannot open " + fullPath);
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    bool tooLarge = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.size() + got > kStbMostPictureFileBytes) {
-            tooLarge = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge) return fail(problem, fullPath + ": a file larger than 64 MiB");
-    if (readError) return fail(problem, "cannot read " + fullPath);
+    if (!readFileBytes(fullPath, kStbMostPictureFileBytes, &bytes, problem)) return DecodedPicture();
     DecodedPicture picture = decodePictureBytes(bytes.data(), bytes.size(), problem);
     if (!picture.ok && problem) *problem = fullPath + ": " + *problem;
     return picture;
