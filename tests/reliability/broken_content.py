@@ -195,7 +195,8 @@ def play(args, assets, save, replay):
     """Plays the replay on the damaged data; what went wrong, or None."""
     try:
         p = subprocess.run([args.game, "--headless", "--assets", assets, "--save-dir", save, "--language", "en",
-                            "--seed", "7", "--replay", replay], capture_output=True, timeout=args.timeout)
+                            "--seed", "7", "--replay", replay, "--output-dir", os.path.dirname(replay)],
+                           capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return f"hung for {args.timeout}s"
     sanitizer = b"ERROR: AddressSanitizer" in p.stderr or b"runtime error:" in p.stderr or \
