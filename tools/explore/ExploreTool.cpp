@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
             options.discard = false;
             continue;
         }
+        static const std::set<std::string> valued = {"--assets", "--language", "--slot", "--seconds",
+                                                     "--states", "--jobs",     "--seed", "--order",
+                                                     "--route",  "--json"};
+        if (!valued.count(arg)) return usage("unknown option " + arg);
         if (i + 1 >= argc) return usage(arg + " needs a value");
         const std::string value = argv[++i];
         double v = 0;
@@ -94,8 +99,6 @@ int main(int argc, char** argv) {
             routeFile = value;
         } else if (arg == "--json") {
             jsonFile = value;
-        } else {
-            return usage("unknown option " + arg);
         }
     }
     struct stat st {};

@@ -298,6 +298,7 @@ void Explorer::analyse() {
         if (routeTo(int(s)).size() < routeTo(f.where).size()) f.where = int(s);
         ++f.ways;
     }
+    startIsDead_ = n > 0 && dead[0];
     // The ways into a dead end from a state that could still reach the ending, one entry per
     // action, shown with its shortest way there.
     std::map<std::string, size_t> byAction;
@@ -444,7 +445,7 @@ std::vector<std::string> Explorer::labels(const std::vector<int>& edges) const {
 }
 
 bool Explorer::sound() const {
-    return !route_.empty() && deadEnds_.empty() && stuck_.empty() &&
+    return !route_.empty() && deadStates_ == 0 && stuck_.empty() &&
            std::none_of(problems_.begin(), problems_.end(),
                         [](const Problem& p) { return p.kind != "warning"; });
 }
@@ -471,6 +472,7 @@ nlohmann::json Explorer::report() const {
     }
     j["dead_ends"] = dead;
     j["dead_end_states"] = deadStates_;
+    j["start_is_dead_end"] = startIsDead_;
     nlohmann::json stuck = nlohmann::json::array();
     for (const Finding& f : stuck_)
         stuck.push_back(
@@ -506,8 +508,9 @@ std::string Explorer::text() const {
         if (!routeFile_.empty()) out << "; route written to " << routeFile_;
         out << "\n";
     }
-    out << "dead ends: " << (deadEnds_.empty() ? "none found" : std::to_string(deadStates_) + " states")
+    out << "dead ends: " << (deadStates_ == 0 ? "none found" : std::to_string(deadStates_) + " states")
         << "\n";
+    if (startIsDead_) out << "  the ending cannot be reached from the start: " << describe(0) << "\n";
     for (const Finding& d : deadEnds_) {
         const Edge& e = edges_[size_t(d.where)];
         const std::vector<std::string> way = labels(routeTo(e.from));

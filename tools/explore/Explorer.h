@@ -107,6 +107,7 @@ private:
     std::vector<int> route_;         // edges of the shortest route to the ending
     std::vector<Finding> deadEnds_;  // one per action that leads into a dead end
     size_t deadStates_ = 0;
+    bool startIsDead_ = false;
     std::vector<Finding> stuck_;  // one per place
     std::vector<std::string> neverPlayed_, passerBy_, neverChosen_;
     size_t scriptCount_ = 0;
