@@ -123,7 +123,7 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
          "look_a", "present in en"},
         {"events that differ between the languages",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList().push_back("event_d:x"); }); }, zh,
-         "walk_b", "events differ"},
+         "walk_b", "1 event steps, the English script 0"},
         {"talk list naming a script nobody wrote",
          [&] {
              edit(chars, [](DataValue& v) {
@@ -224,7 +224,7 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
              edit("script/dialogue/questionList_zh.xml",
                   [](DataValue& v) { v.asMap()["q1"].asList()[0].asList()[0] = "look_a"; });
          },
-         "script/dialogue/questionList_zh.xml", "q1", "answers differ"},
+         "script/dialogue/questionList_zh.xml", "q1[0]", "leads to 'look_a', the English answer to 'answer_a'"},
         {"tips without a last resort",
          [&] {
              edit("script/tips/tip1.xml",
