@@ -272,17 +272,25 @@ bool FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
             return true;
         }
     }
+    // A shipped file that read before and no longer does (an author is editing it while the game
+    // runs) keeps its last good contents.
+    auto lastGood = [&] {
+        auto kept = kept_.find(full);
+        if (!shipped || kept == kept_.end()) return false;
+        *out = kept->second.value;
+        return true;
+    };
     std::string text;
     if (!getContents(full, &text)) {
         logOnce("ASSET", "cannot read " + full);
-        return false;
+        return lastGood();
     }
     PlistError error;
     const bool parsed = Plist::parse(text, out, &error);
     if (parsed && shipped) kept_[full] = KeptFile{*out, changedNs, uintmax_t(st.st_size)};
     if (!parsed) {
         logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
-        return false;
+        return lastGood();
     }
     return true;
 }
