@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ContentChecker.h"
+#include "CheckerFixture.h"
 #include "StoryGraph.h"
 #include "engine/files/Plist.h"
 #include "support/RunCommand.h"
@@ -32,42 +32,22 @@ const std::string kLongLine =
     "This line goes on and on about the square, the keeper, the coin and the evening light, far past two "
     "lines.";
 
-std::string describe(const std::vector<ContentProblem>& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "  " + p.file + " | " + p.key + " | " + p.message + "\n";
-    return out;
-}
-
-class TextChecksTest : public ::testing::Test {
+/// The clean set with the staged font and the interface's pictures (too big to keep copies of as
+/// fixtures): what the game needs to lay texts out as players see them.
+class TextChecksTest : public ContentCheckerTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "duskfall_text_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
-        // The staged font and the interface's pictures are too big to keep copies of as fixtures.
+        ContentCheckerTest::SetUp();
         const fs::path shipped = fs::path(DUSKFALL_SOURCE_DIR) / "assets";
         fs::create_directories(dir_ / "fonts");
-        fs::copy_file(shipped / "fonts/black.ttf", dir_ / "fonts/black.ttf");
+        fs::copy_file(shipped / "fonts/black.ttf", dir_ / "fonts/black.ttf",
+                      fs::copy_options::overwrite_existing);
         fs::copy(shipped / "item", dir_ / "item",
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void edit(const std::string& rel, const std::function<void(DataValue&)>& change) {
-        std::ifstream in(dir_ / rel, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        DataValue value;
-        ASSERT_TRUE(engine::Plist::parse(text, &value)) << rel;
-        change(value);
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
     }
     void line(const std::string& file, const std::string& script, size_t step, const std::string& text) {
         edit(file, [&](DataValue& v) { v.asMap()[script].asList()[step] = text; });
     }
-    std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
-
-    fs::path dir_;
 };
 
 }  // namespace

@@ -54,18 +54,19 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    /// Plays a route on an empty save folder; the dump the route ends with.
+    /// Plays a route on an empty save folder; the dump the route ends with (beside the route).
     nlohmann::json play(const fs::path& assets, const fs::path& route) {
-        const fs::path run = dir_ / "play";
-        fs::remove_all(run);
-        fs::create_directories(run / "save");
+        const fs::path save = dir_ / "play";
+        fs::remove_all(save);
+        fs::create_directories(save);
         std::string out;
         const int status =
-            runCommand("cd " + shellQuoted(run) + " && " + kGame + " --headless --language en --assets " +
-                           shellQuoted(assets) + " --save-dir save --replay " + shellQuoted(route),
+            runCommand("cd " + shellQuoted(route.parent_path()) + " && " + kGame +
+                           " --headless --language en --assets " + shellQuoted(assets) + " --save-dir " +
+                           shellQuoted(save) + " --replay " + shellQuoted(route),
                        &out);
         EXPECT_EQ(status, 0) << out;
-        std::ifstream in(run / "ending.json");
+        std::ifstream in(route.parent_path() / "ending.json");
         return nlohmann::json::parse(in, nullptr, false);
     }
 

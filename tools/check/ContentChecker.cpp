@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "DataShapes.h"
 #include "TextChecks.h"
 #include "engine/files/Plist.h"
 
+using check::listOf;
+using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
@@ -48,14 +51,6 @@ bool isNumber(const DataValue& v) {
     return isInt(v) || v.getType() == DataValue::Type::FLOAT || v.getType() == DataValue::Type::DOUBLE;
 }
 
-const DataMap& mapOf(const DataValue& v) {
-    static const DataMap empty;
-    return isMap(v) ? v.asMap() : empty;
-}
-const DataList& listOf(const DataValue& v) {
-    static const DataList empty;
-    return isList(v) ? v.asList() : empty;
-}
 bool has(const DataMap& m, const std::string& key) {
     return m.find(key) != m.end();
 }

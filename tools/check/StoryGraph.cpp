@@ -17,9 +17,12 @@
 #include <sstream>
 #include <vector>
 
+#include "DataShapes.h"
 #include "engine/files/Plist.h"
 #include "menus/MapSelection.h"
 
+using check::listOf;
+using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
@@ -29,15 +32,6 @@ namespace {
 // Events that change what the story does next; a script holding one is drawn.
 const char* const kChanging[] = {"event_d",  "event_is",       "event_rs",
                                  "event_tp", "event_case_end", "event_end"};
-
-const DataMap& mapOf(const DataValue& v) {
-    static const DataMap empty;
-    return v.getType() == DataValue::Type::MAP ? v.asMap() : empty;
-}
-const DataList& listOf(const DataValue& v) {
-    static const DataList empty;
-    return v.getType() == DataValue::Type::LIST ? v.asList() : empty;
-}
 
 /// A DOT string: quoted, with its quotes, backslashes and line breaks escaped.
 std::string quote(const std::string& text) {

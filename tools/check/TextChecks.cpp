@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataShapes.h"
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
@@ -28,6 +29,8 @@
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
 
+using check::listOf;
+using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
@@ -81,15 +84,6 @@ std::string describe(char32_t cp) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
     return "'" + shown + "' (" + code + ")";
-}
-
-const DataMap& mapOf(const DataValue& v) {
-    static const DataMap empty;
-    return v.getType() == DataValue::Type::MAP ? v.asMap() : empty;
-}
-const DataList& listOf(const DataValue& v) {
-    static const DataList empty;
-    return v.getType() == DataValue::Type::LIST ? v.asList() : empty;
 }
 
 bool isEvent(const std::string& step) {

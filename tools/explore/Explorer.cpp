@@ -83,7 +83,9 @@ int Explorer::addState(const std::string& slot, int from, const StoryAction& via
 }
 
 void Explorer::queue(int state, const StoryAction& action) {
+    // A heap with the job to try first on top.
     queue_.push_back({state, action, seq_++});
+    std::push_heap(queue_.begin(), queue_.end(), Later{this});
     ++states_[size_t(state)].pending;
 }
 
@@ -127,10 +129,9 @@ bool Explorer::run(std::string* error) {
             Job job;
             bool found = false;
             while (!queue_.empty() && !found) {
-                auto best = std::min_element(queue_.begin(), queue_.end(),
-                                             [&](const Job& a, const Job& b) { return before(a, b); });
-                job = *best;
-                queue_.erase(best);
+                std::pop_heap(queue_.begin(), queue_.end(), Later{this});
+                job = queue_.back();
+                queue_.pop_back();
                 const bool arrival =
                     job.action.kind == StoryAction::Kind::ARRIVE && job.action.choices.empty();
                 if (arrival && arrivals_ >= options_.maxStates) {

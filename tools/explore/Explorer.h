@@ -78,6 +78,11 @@ private:
     int addState(const std::string& slot, int from, const StoryAction& via);
     void queue(int state, const StoryAction& action);
     bool before(const Job& a, const Job& b) const;
+    /// The order of the job heap: the job to try first on top.
+    struct Later {
+        const Explorer* explorer;
+        bool operator()(const Job& a, const Job& b) const { return explorer->before(b, a); }
+    };
     void handle(const Job& job, const nlohmann::json* answer, const std::string& failure);
     void analyse();
     std::vector<int> routeTo(int state) const;  // the shortest way from the start, as edges
@@ -87,7 +92,7 @@ private:
     Options options_;
     std::vector<State> states_;
     std::vector<Edge> edges_;
-    std::vector<Job> queue_;
+    std::vector<Job> queue_;  // a heap (Later)
     std::vector<Problem> problems_;
     std::set<std::string> played_, chosen_, quietQueued_;
     long seq_ = 0;

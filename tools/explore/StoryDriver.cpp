@@ -242,6 +242,23 @@ bool StoryDriver::tapControl(engine::Node* control) {
     return true;
 }
 
+void StoryDriver::drag(const engine::Vec2& from, float direction) {
+    // Slowly, so that the scroll view does not fling past what it is brought to.
+    ReplayAction a;
+    a.kind = ReplayAction::Kind::DOWN;
+    a.point = engine::Vec2(std::round(from.x), std::round(from.y));
+    apply(a);
+    for (int i = 1; i <= 20; ++i) {
+        step(2);
+        a.kind = ReplayAction::Kind::MOVE;
+        a.point.x = std::round(from.x + direction * 15.0f * i);
+        apply(a);
+    }
+    a.kind = ReplayAction::Kind::UP;
+    apply(a);
+    step(60);
+}
+
 bool StoryDriver::waitFor(const std::function<bool()>& ready, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (ready()) return true;
@@ -520,22 +537,9 @@ bool StoryDriver::selectStuff(const std::string& id) {
             tap(mid.x, mid.y);
             return waitFor([&] { return library->selectedStuff == id; }, 10);
         }
-        // Drag the strip towards the entry, slowly, so it does not fling past it.
+        // Drag the strip towards the entry.
         const float dir = mid.x > view.getMidX() ? -1.0f : 1.0f;
-        const float y = view.getMidY(), x0 = view.getMidX() - dir * 0.3f * view.size.width;
-        ReplayAction a;
-        a.kind = ReplayAction::Kind::DOWN;
-        a.point = engine::Vec2(std::round(x0), std::round(y));
-        apply(a);
-        for (int i = 1; i <= 20; ++i) {
-            step(2);
-            a.kind = ReplayAction::Kind::MOVE;
-            a.point = engine::Vec2(std::round(x0 + dir * 15.0f * i), std::round(y));
-            apply(a);
-        }
-        a.kind = ReplayAction::Kind::UP;
-        apply(a);
-        step(60);
+        drag(engine::Vec2(view.getMidX() - dir * 0.3f * view.size.width, view.getMidY()), dir);
     }
     note_ = "could not bring '" + id + "' into view in the evidence library";
     return false;
@@ -653,20 +657,8 @@ bool StoryDriver::takeMapTag(Choices& choices) {
             tap((x0 + x1) / 2, r.getMidY());
             return true;
         }
-        const float dir = r.getMidX() > screen.width / 2 ? -1.0f : 1.0f;
-        ReplayAction a;
-        a.kind = ReplayAction::Kind::DOWN;
-        a.point = engine::Vec2(screen.width / 2, std::round(0.5f * screen.height));
-        apply(a);
-        for (int i = 1; i <= 20; ++i) {
-            step(2);
-            a.kind = ReplayAction::Kind::MOVE;
-            a.point.x = screen.width / 2 + dir * 15.0f * i;
-            apply(a);
-        }
-        a.kind = ReplayAction::Kind::UP;
-        apply(a);
-        step(60);
+        drag(engine::Vec2(screen.width / 2, screen.height / 2),
+             r.getMidX() > screen.width / 2 ? -1.0f : 1.0f);
     }
     note_ = "the map tag of " + area + " cannot be reached";
     return false;

@@ -15,6 +15,7 @@
 
 #include "StoryAction.h"
 #include "engine/automation/ReplayScript.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class HeadlessAudio;
@@ -67,6 +68,8 @@ private:
     void tap(float x, float y);
     /// Taps a control: by its title when that finds it, else at its centre.
     bool tapControl(engine::Node* control);
+    /// A touch dragged 300 points sideways from `from` (`direction` -1 left, 1 right).
+    void drag(const engine::Vec2& from, float direction);
     /// Steps until `ready` holds (checked before each frame); false after `frames` frames.
     bool waitFor(const std::function<bool()>& ready, int frames);
 
