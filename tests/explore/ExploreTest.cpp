@@ -180,7 +180,7 @@ TEST(ExploreStates, SavesThatDifferOnlyInTheClockOrInZeroesAreOneState) {
 TEST_F(Explore, TheShippedStoryCanBeFinished) {
     int status = 0;
     const nlohmann::json report =
-        explore("--assets " + shellQuoted(kAssets) + " --states 200 --seconds 240 --route " +
+        explore("--assets " + shellQuoted(kAssets) + " --states 400 --seconds 240 --route " +
                     shellQuoted(dir_ / "route.replay"),
                 &status);
     ASSERT_FALSE(report.is_discarded()) << output_;

@@ -174,9 +174,11 @@ std::string StoryDriver::stateKey(const std::string& slotFile) {
 // --- Frames and inputs ------------------------------------------------------------------------
 
 void StoryDriver::step(int frames) {
+    // The logic of a frame without its drawing, as the game's own catch-up steps run: what the
+    // story does never depends on what is drawn, and drawing is most of a headless frame's cost.
     for (int i = 0; i < frames; ++i) {
         noteScript();
-        director()->mainLoop(kFrameSeconds);
+        director()->stepLogic(kFrameSeconds);
         ++frame_;
     }
 }
@@ -331,7 +333,7 @@ bool StoryDriver::continueSlot() {
     for (engine::MenuItem* item : title->dataMenu->getItems())
         if (item->getTag() == 1) slot = item;
     engine::Layer* panel = title->menuLayers[1];
-    if (!slot || !waitFor([&] { return panel->getPositionY() >= 0 && usable(slot); }, 120)) {
+    if (!slot || !waitFor([&] { return panel->getPositionY() > -1 && usable(slot); }, 120)) {
         note_ = "the first save slot is not on screen";
         return false;
     }
@@ -438,7 +440,7 @@ bool StoryDriver::openMenuOption(int option) {
         if (b && b->getTitleText() == title) button = b;
     if (!button) return false;
     if (!s->menuToggle->isSelected()) tapControl(s->menuToggle);
-    if (!waitFor([&] { return s->selectLayer->getPositionY() >= 0 && usable(button); }, 90)) return false;
+    if (!waitFor([&] { return s->selectLayer->getPositionY() > -1 && usable(button); }, 90)) return false;
     tapControl(button);
     switch (option) {
         case 0:
@@ -449,7 +451,7 @@ bool StoryDriver::openMenuOption(int option) {
                 },
                 300);
         case 1:
-            return waitFor([&] { return s->stuffLibrary->getPositionY() >= 0; }, 90);
+            return waitFor([&] { return s->stuffLibrary->getPositionY() > -1; }, 90);
         case 3:
             return waitFor(
                 [] {
