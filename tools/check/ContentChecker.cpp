@@ -10,15 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "DataShapes.h"
 #include "TextChecks.h"
+#include "engine/files/DataShapes.h"
 #include "engine/files/Plist.h"
 
-using check::listOf;
-using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+using engine::listOf;
+using engine::mapOf;
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <sstream>
 #include <vector>
 
-#include "DataShapes.h"
+#include "engine/files/DataShapes.h"
 #include "engine/files/Plist.h"
 #include "menus/MapSelection.h"
 
-using check::listOf;
-using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+using engine::listOf;
+using engine::mapOf;
 
 namespace {
 

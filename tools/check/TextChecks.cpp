@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "DataShapes.h"
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/files/DataShapes.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -29,11 +29,11 @@
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
 
-using check::listOf;
-using check::mapOf;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+using engine::listOf;
+using engine::mapOf;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "StoryDriver.h"
 #include "WorkerPool.h"
 #include "engine/automation/ReplayScript.h"
+#include "engine/files/DataShapes.h"
 #include "engine/files/Plist.h"
 
 namespace {
@@ -38,9 +39,7 @@ engine::DataMap valuesOf(const std::string& slot) {
 }
 
 const engine::DataMap& section(const engine::DataMap& values, const char* name) {
-    static const engine::DataMap none;
-    const engine::DataValue& v = engine::lookup(values, name);
-    return v.getType() == engine::DataValue::Type::MAP ? v.asMap() : none;
+    return engine::mapOf(engine::lookup(values, name));
 }
 
 std::vector<std::string> flagsOf(const engine::DataMap& values) {
@@ -331,12 +330,28 @@ void Explorer::analyse() {
         readPlist(options_.assets + "/script/dialogue/scriptContent_" + lang + ".xml");
     const engine::DataValue questions =
         readPlist(options_.assets + "/script/dialogue/questionList_" + lang + ".xml");
+    // What only passers-by say: their random lines, the lines those lead to (event_t) and their
+    // reactions to evidence.
     const engine::DataValue random = readPlist(options_.assets + "/script/dialogue/randomList.xml");
+    const engine::DataValue walkers = readPlist(options_.assets + "/db_resource/random_chara_list.xml");
+    const engine::DataValue reactions = readPlist(options_.assets + "/script/dialogue/reactList.xml");
     std::set<std::string> passerBy;
-    if (random.getType() == engine::DataValue::Type::MAP)
-        for (const auto& list : random.asMap())
-            if (list.second.getType() == engine::DataValue::Type::LIST)
-                for (const engine::DataValue& key : list.second.asList()) passerBy.insert(key.asString());
+    for (const auto& list : engine::mapOf(random))
+        for (const engine::DataValue& key : engine::listOf(list.second)) passerBy.insert(key.asString());
+    for (const engine::DataValue& walker : engine::listOf(walkers)) {
+        const std::string table = engine::lookup(engine::mapOf(walker), "react").asString();
+        for (const auto& reaction : engine::mapOf(engine::lookup(engine::mapOf(reactions), table)))
+            passerBy.insert(reaction.second.asString());
+    }
+    for (std::vector<std::string> todo(passerBy.begin(), passerBy.end()); !todo.empty();) {
+        const std::string key = todo.back();
+        todo.pop_back();
+        for (const engine::DataValue& step : engine::listOf(engine::lookup(engine::mapOf(scripts), key))) {
+            const std::string s = step.asString();
+            if (s.compare(0, 8, "event_t:") == 0 && passerBy.insert(s.substr(8)).second)
+                todo.push_back(s.substr(8));
+        }
+    }
     if (scripts.getType() == engine::DataValue::Type::MAP) {
         scriptCount_ = scripts.asMap().size();
         for (const auto& kv : scripts.asMap()) {
