@@ -82,7 +82,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Explore, FindsThePlantedDeadEndsAndTheStuckCellar) {
+TEST_F(Explore, FindsThePlantedDeadEndsTheStuckCellarAndTheStalledSign) {
     const fs::path data = brokenStory();
     int status = 0;
     const nlohmann::json report = explore(
@@ -101,7 +101,10 @@ TEST_F(Explore, FindsThePlantedDeadEndsAndTheStuckCellar) {
     EXPECT_FALSE(hasAction(dead, "talk cellarman [choosing 1]")) << "the patient answer can still end well";
     ASSERT_EQ(report["stuck"].size(), 1u) << report["stuck"].dump(2);
     EXPECT_NE(report["stuck"][0]["state"].get<std::string>().find("cellar"), std::string::npos);
-    EXPECT_TRUE(report["problems"].empty()) << report["problems"].dump(2);
+    // The office's sign holds its script for good (event_r): named once, with where it was met.
+    ASSERT_EQ(report["problems"].size(), 1u) << report["problems"].dump(2);
+    EXPECT_EQ(report["problems"][0]["action"], "investigate sign_stall");
+    EXPECT_EQ(report["problems"][0]["note"], "script sign_stall does not go on past step 2");
     const auto& never = report["coverage"]["never_played"];
     EXPECT_NE(std::find(never.begin(), never.end(), "nobody_hears"), never.end()) << never.dump();
     EXPECT_EQ(std::find(never.begin(), never.end(), "keeper_leave"), never.end()) << never.dump();

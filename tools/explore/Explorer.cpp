@@ -167,12 +167,26 @@ bool Explorer::run(std::string* error) {
     return true;
 }
 
+void Explorer::notice(const std::string& kind, int state, const StoryAction& action,
+                      const std::string& note) {
+    // The same trouble met again elsewhere is counted, and shown where it is nearest the start.
+    StoryAction plain = action;
+    plain.choices.clear();
+    for (Problem& p : problems_)
+        if (p.kind == kind && p.action == plain.label() && p.note == note) {
+            ++p.count;
+            if (states_[size_t(state)].depth < states_[size_t(p.state)].depth) p.state = state;
+            return;
+        }
+    problems_.push_back({kind, state, plain.label(), note, 1});
+}
+
 void Explorer::handle(const Job& job, const nlohmann::json* answer, const std::string& failure) {
     State& from = states_[size_t(job.state)];
     --from.pending;
     if (!answer || !answer->contains("outcome")) {
         const std::string why = answer ? answer->value("error", "no outcome") : "the game " + failure;
-        problems_.push_back({"crash", job.state, job.action.label(), why});
+        notice("crash", job.state, job.action, why);
         from.dropped = true;
         return;
     }
@@ -184,7 +198,7 @@ void Explorer::handle(const Job& job, const nlohmann::json* answer, const std::s
         branch.choices = choices;
         queue(job.state, branch);
     }
-    if (!o.ok) problems_.push_back({o.stalled ? "stall" : "warning", job.state, job.action.label(), o.note});
+    if (!o.ok) notice(o.stalled ? "stall" : "warning", job.state, job.action, o.note);
     if (job.action.kind == StoryAction::Kind::ARRIVE) {
         from.arrived = true;
         if (o.neutral) {
@@ -198,7 +212,7 @@ void Explorer::handle(const Job& job, const nlohmann::json* answer, const std::s
         }
     }
     if (o.slot.empty()) {
-        problems_.push_back({"warning", job.state, job.action.label(), "no save was left afterwards"});
+        notice("warning", job.state, job.action, "no save was left afterwards");
         return;
     }
     if (o.ending && endingAt_ < 0) {
@@ -497,8 +511,11 @@ nlohmann::json Explorer::report() const {
     nlohmann::json problems = nlohmann::json::array(), warnings = nlohmann::json::array();
     for (const Problem& p : problems_)
         (p.kind == "warning" ? warnings : problems)
-            .push_back(
-                {{"kind", p.kind}, {"state", describe(p.state)}, {"action", p.action}, {"note", p.note}});
+            .push_back({{"kind", p.kind},
+                        {"state", describe(p.state)},
+                        {"action", p.action},
+                        {"note", p.note},
+                        {"states", p.count}});
     j["problems"] = problems;
     j["warnings"] = warnings;
     j["coverage"] = {{"scripts", scriptCount_},
@@ -543,7 +560,8 @@ std::string Explorer::text() const {
     }
     for (const Problem& p : problems_)
         out << (p.kind == "warning" ? "warning: " : "problem: ") << p.note << " (" << p.action << " at "
-            << describe(p.state) << ")\n";
+            << describe(p.state)
+            << (p.count > 1 ? ", and in " + std::to_string(p.count - 1) + " other states" : "") << ")\n";
     out << "coverage: " << scriptCount_ - neverPlayed_.size() - passerBy_.size() << " of " << scriptCount_
         << " scripts played";
     if (!passerBy_.empty()) out << " (" << passerBy_.size() << " passer-by lines not tried)";

@@ -73,6 +73,7 @@ private:
         std::string kind;  // "stall", "crash", "warning"
         int state = 0;
         std::string action, note;
+        int count = 1;  // in how many states it was met
     };
 
     int addState(const std::string& slot, int from, const StoryAction& via);
@@ -83,6 +84,7 @@ private:
         const Explorer* explorer;
         bool operator()(const Job& a, const Job& b) const { return explorer->before(b, a); }
     };
+    void notice(const std::string& kind, int state, const StoryAction& action, const std::string& note);
     void handle(const Job& job, const nlohmann::json* answer, const std::string& failure);
     void analyse();
     std::vector<int> routeTo(int state) const;  // the shortest way from the start, as edges
