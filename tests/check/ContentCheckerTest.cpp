@@ -9,61 +9,12 @@
 #include <iterator>
 #include <string>
 
-#include "ContentChecker.h"
-#include "engine/files/Plist.h"
+#include "CheckerFixture.h"
 
 namespace fs = std::filesystem;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
-
-namespace {
-
-std::string describe(const std::vector<ContentProblem>& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "  " + p.file + " | " + p.key + " | " + p.message + "\n";
-    return out;
-}
-
-class ContentCheckerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // A fresh folder of our own: other checkouts may run these tests at the same time.
-        std::string pattern = (fs::temp_directory_path() / "duskfall_check_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
-        // The staged font is too big to keep a copy of among the fixtures.
-        fs::create_directories(dir_ / "fonts");
-        fs::copy_file(fs::path(DUSKFALL_SOURCE_DIR) / "assets/fonts/black.ttf", dir_ / "fonts/black.ttf");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void edit(const std::string& rel, const std::function<void(DataValue&)>& change) {
-        std::ifstream in(dir_ / rel, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        DataValue value;
-        ASSERT_TRUE(engine::Plist::parse(text, &value)) << rel;
-        change(value);
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
-    }
-    void remove(const std::string& rel) { ASSERT_TRUE(fs::remove(dir_ / rel)) << rel; }
-    void write(const std::string& rel, const std::string& bytes) {
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    void cut(const std::string& rel, uintmax_t size) { fs::resize_file(dir_ / rel, size); }
-    /// The start of a valid PNG of 30000 x 30000 pixels: its header is all the checker reads.
-    static std::string giantPngHeader() {
-        const std::string side("\x00\x00\x75\x30", 4);
-        return std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16) + side + side +
-               std::string("\x08\x06\x00\x00\x00", 5);
-    }
-    std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
-
-    fs::path dir_;
-};
-
-}  // namespace
 
 TEST_F(ContentCheckerTest, CleanDataSetHasNoProblems) {
     auto problems = check();
@@ -130,13 +81,14 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         std::string file;
         std::string key;
         std::string words;
+        std::string alsoWords = "";  // a second problem the same fault brings, at the same place
     };
     const std::vector<Fault> faults = {
         {"a script only in English", [&] { edit(zh, [](DataValue& v) { v.asMap().erase("look_a"); }); }, zh,
          "look_a", "present in en"},
         {"events that differ between the languages",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList().push_back("event_d:x"); }); }, zh,
-         "walk_b", "events differ"},
+         "walk_b", "1 event steps, the English script 0"},
         {"talk list naming a script nobody wrote",
          [&] {
              edit(chars, [](DataValue& v) {
@@ -168,9 +120,10 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         {"header without its text",
          [&] { edit(en, [](DataValue& v) { v.asMap()["walk_b"].asList().pop_back(); }); }, en, "walk_b[0]",
          "followed"},
+        // Each backslash breaks the line, too: the line no longer fits its box.
         {"two backslashes",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList()[1] = "再\\\\见"; }); }, zh,
-         "walk_b[1]", "backslashes"},
+         "walk_b[1]", "backslashes", "takes 3 lines"},
         {"malformed entry condition",
          [&] {
              edit("script/event_list.xml",
@@ -237,7 +190,8 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
              edit("script/dialogue/questionList_zh.xml",
                   [](DataValue& v) { v.asMap()["q1"].asList()[0].asList()[0] = "look_a"; });
          },
-         "script/dialogue/questionList_zh.xml", "q1", "answers differ"},
+         "script/dialogue/questionList_zh.xml", "q1[0]",
+         "leads to 'look_a', the English answer to 'answer_a'"},
         {"tips without a last resort",
          [&] {
              edit("script/tips/tip1.xml",
@@ -362,10 +316,15 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         SetUp();
         f.apply();
         auto problems = check();
-        ASSERT_EQ(problems.size(), 1u) << describe(problems);
-        EXPECT_EQ(problems[0].file, f.file);
-        EXPECT_EQ(problems[0].key, f.key);
+        ASSERT_EQ(problems.size(), f.alsoWords.empty() ? 1u : 2u) << describe(problems);
+        for (const ContentProblem& p : problems) {
+            EXPECT_EQ(p.file, f.file);
+            EXPECT_EQ(p.key, f.key);
+        }
         EXPECT_NE(problems[0].message.find(f.words), std::string::npos) << problems[0].message;
+        if (!f.alsoWords.empty()) {
+            EXPECT_NE(problems[1].message.find(f.alsoWords), std::string::npos) << problems[1].message;
+        }
     }
 }
 

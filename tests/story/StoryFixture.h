@@ -54,8 +54,8 @@ protected:
                     (std::filesystem::temp_directory_path() / "duskfall-story-assets-XXXXXX").string();
                 if (!::mkdtemp(pattern.data())) return;
                 folder = pattern + "/assets";
-                std::filesystem::copy(std::string(DUSKFALL_TEST_DIR) + "/fixtures/assets", folder,
-                                      std::filesystem::copy_options::recursive);
+                std::filesystem::copy(std::string(DUSKFALL_SOURCE_DIR) + "/tests/story/fixtures/assets",
+                                      folder, std::filesystem::copy_options::recursive);
             }
             ~Copy() {
                 std::error_code ec;
