@@ -42,7 +42,7 @@ MapSelection::MapSelection() {
         const char* area;
         int code;
     } codes[] = {{"police_station", 0}, {"wine_estate", 1},  {"food_factory", 2}, {"town_daily", 3},
-                 {"agora", 4},          {"new_district", 5}, {"old_district", 6}};
+                 {"agora", 4},          {"new_district", 5}, {"old_district", 6}, {"wharf", 7}};
     for (const auto& c : codes) sceneCodes[c.area] = c.code;
 }
 
