@@ -1018,7 +1018,8 @@ LOCATIONS = [
         "and fresh cart ruts from the gate towards the viewer around 1.4 to 1.65 W."),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
         piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
-              arch=True, lamp=LAMP), [(0.039, 0.0, None, False)], "arched door up the stairs"),
+              arch=True, lamp=LAMP, lock=True), [(0.039, 0.0, None, False)],
+              "arched door up the stairs, its heavy lock under the handle"),
         piece("casks", 0.42, 1.2, lambda r, w, h: props.cask_stack(w, h), [
             (0.353, 0.0, None, False), (0.833, 0.0, None, True)], "casks lying on racks"),
         piece("cask", 0.26, 0.7, lambda r, w, h: props.cask(w, h), [(1.238, 0.05, None, False)],

@@ -11,7 +11,8 @@ from town import lantern, street_lamp, tree, awning, window  # noqa: F401
 
 
 def door(w, h, body=DARKWOOD, frame=STONE, glass=True, lamp=None, steps=True, arch=False,
-         double=False):
+         double=False, lock=False):
+    """lock: an iron lock plate with its keyhole under the handle (the cellar's)."""
     cv = Canvas(w, h)
     fw = w * 0.1
     top = h * 0.12 if lamp else 4
@@ -42,7 +43,14 @@ def door(w, h, body=DARKWOOD, frame=STONE, glass=True, lamp=None, steps=True, ar
             cv.rect(x0 + lw * 0.2, py, x0 + lw * 0.8, py + (bottom - inner_top) * 0.16,
                     rgba(shade(body, -0.15)))
         hx = x0 + (lw * 0.82 if k == 0 else lw * 0.18)
-        cv.circle(hx, inner_top + (bottom - inner_top) * 0.52, max(3, w * 0.025), rgba(GOLD))
+        hy = inner_top + (bottom - inner_top) * 0.52
+        cv.circle(hx, hy, max(3, w * 0.025), rgba(GOLD))
+        if lock and k == 0:
+            ly = hy + h * 0.035
+            cv.rrect(hx - w * 0.05, ly, hx + w * 0.05, ly + h * 0.09, 3, rgba(DARKSTONE))
+            cv.circle(hx, ly + h * 0.03, w * 0.016, rgba(NIGHT))
+            cv.poly([(hx - w * 0.01, ly + h * 0.03), (hx + w * 0.01, ly + h * 0.03), (hx + w * 0.016, ly + h * 0.065),
+                     (hx - w * 0.016, ly + h * 0.065)], rgba(NIGHT))
     if steps:
         cv.rect(-2, h - 14, w + 2, h, rgba(shade(frame, -0.25)))
         cv.rect(-2, h - 14, w + 2, h - 10, rgba(shade(frame, 0.15)))
