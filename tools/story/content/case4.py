@@ -53,7 +53,7 @@ eg speak
 event_deg
 g speak
   en The Swallow moors at the old wharf, below the market.
-  zh 燕子号停在集市下游的老码头。地图上有。
+  zh 燕子号停在集市下游的老码头。
 f speak
   en Since the railway came, only the Swallow still uses that wharf.
   zh 自从通了火车，那个码头就只剩燕子号还在用了。
@@ -384,8 +384,8 @@ h speak
   en Mr. Shen did it himself. He wanted the estate ruined.
   zh 是沈先生亲手干的。他就想毁了那座酒庄。
 g speak
-  en Mr. Shen? In the mud, at night, pushing a cart? He won't lift a pen.
-  zh 沈先生？半夜三更，推着车，踩着泥？他连伞都不自己打。
+  en Mr. Shen? Pushing a cart through mud at night? He has men for that.
+  zh 沈先生？半夜推着车踩烂泥？这种活儿他有人干。
 f speak
   en He's right. Mr. Shen gives orders; others get their boots muddy.
   zh 这话倒没错。沈先生只管发号施令，弄脏靴子的是别人。
