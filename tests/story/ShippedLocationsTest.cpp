@@ -45,7 +45,7 @@ TEST_P(ShippedLocationsTest, EveryLocationAssemblesAndPlays) {
     data->setIndependentValue("basic", "case", 1);  // past the opening
     // The map's own table: every area has a code of its own, or its locations could not be told
     // from another area's by the story's conditions.
-    const engine::DataMap areaCodes = MapSelection::create()->sceneCodes;
+    const engine::DataMap& areaCodes = MapSelection::areaCodes();
     const engine::DataMap paths = engine::FileUtils::getInstance()->getValueMapFromFile("scene/path.xml");
     std::set<int> codesSeen;
     for (const auto& area : paths) {

@@ -273,7 +273,7 @@ h think
 
 === chk_v_ruts
 h think
-  en Deep, fresh cart ruts from the cellar gate. Something heavy left here.
+  en Fresh, deep cart ruts from the cellar gate. Something heavy went.
   zh 从酒窖门口压出来的新车辙，很深。有重东西从这里运走了。
 
 === chk_v_ruts_key

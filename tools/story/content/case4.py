@@ -185,7 +185,7 @@ event_ega:nod
 eg speak
   en Ah, the famous Detective Song! Kang, warden for the White Heron.
   zh 哟，大名鼎鼎的宋警官！我姓康，白鹭公司的监工。
-  en Company vinegar, Detective. Look around all you like. Nothing to hide.
+  en Company vinegar, Detective. Look around all you like. I hide nothing.
   zh 公司的醋，警官。随便看。我没什么好藏的。
 event_ega:steady
 eg speak
@@ -193,7 +193,7 @@ eg speak
   zh 老罗，最后两桶。月亮出来之前开船。
 event_deg
 f speak
-  en "Nothing to hide." People only say that when they do.
+  en "I hide nothing." People only say that when they do.
   zh “没什么好藏的。”只有藏着东西的人才这么说。
 event_d:c4_kang
 
@@ -582,7 +582,7 @@ h think
 
 === tip_next_c4_kang_1
 h think
-  en "Nothing to hide," Kang says. Then let's see what he keeps.
+  en "I hide nothing," Kang says. Then let's see what he keeps.
   zh 康监工说“没什么好藏的”。那就看看他都放了些什么。
 
 === tip_next_c4_kang_2
