@@ -2,6 +2,7 @@
 #include "menus/MenuScene.h"
 
 #include "app/SceneManager.h"
+#include "app/SelfVoicing.h"
 #include "data/DataManager.h"
 #include "data/Settings.h"
 #include "engine/action/IntervalActions.h"
@@ -268,6 +269,8 @@ void MenuScene::changeLayer(int index) {
     returnButton->setVisible(true);
     returnButton->setTouchEnabled(true);
     openPanel_ = index;
+    // A panel is called by its button's title.
+    SelfVoicing::say(menuButtons[index - 1]->getTitleText());
 }
 
 void MenuScene::returnCallback() {

@@ -33,6 +33,8 @@ public:
     void changeLayer(int index);
     /// Builds the title again in the language just chosen, the setting panel left open.
     void rebuildInLanguage();
+    /// The settings below the music switch on the setting panel.
+    SettingsPanel* getSettingsPanel() const { return settingsPanel_; }
 
     void initDataLayer();
     void initOptionLayer();

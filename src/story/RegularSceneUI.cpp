@@ -344,10 +344,12 @@ void RegularScene::onSelect(int option) {
             StuffLibrary::showStuff.clear();
             fillStuffList();
             slidePanelIn(0, stuffLibrary);
+            SelfVoicing::say(DataManager::getInstance()->uiString("select1"));
             break;
         case 2:
             refreshSlotLabels();
             slidePanelIn(1, dataLayer);
+            SelfVoicing::say(DataManager::getInstance()->uiString("select2"));
             break;
         case 3:
             GameHero::follower.clear();

@@ -11,6 +11,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -20,7 +21,9 @@
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
 #include "support/FaultyFileLayer.h"
+#include "data/Settings.h"
 #include "widgets/ConfirmDialog.h"
+#include "widgets/SettingsPanel.h"
 #include "widgets/Notice.h"
 
 using namespace engine;
@@ -421,6 +424,78 @@ TEST_F(MenuSceneTest, TheSlotsAndTheMusicShowWhatIsStored) {
         open(menu, 1);
         tap(menu->optionMenu->getItems().at(0));  // switched once here, and left so
     }
+}
+
+// The setting panel: the volume slider by a drag and by its - and +, the music switch and title
+// music following the volume's 0, a setting stored by a touch, and the language switched at once
+// with the title built again in it, the panel still open.
+TEST_F(MenuSceneTest, TheSettingPanelStoresEachChoiceAtOnceAndSwitchesTheLanguageInPlace) {
+    storeGlobals(0, 1);
+    MenuScene* menu = start();
+    open(menu, 1);
+    SettingsPanel* panel = menu->getSettingsPanel();
+    ASSERT_NE(panel, nullptr);
+    auto item = [&](const std::string& title) -> MenuItem* {
+        for (MenuItem* i : menu->getSettingsPanel()->getMenu()->getItems())
+            if (i->getTitle() == title) return i;
+        ADD_FAILURE() << "no item " << title;
+        return nullptr;
+    };
+    auto stored = [&](const char* key) { return DataManager::getInstance()->getGlobalValue(key, -1); };
+    auto onDisk = [&](const char* key) {
+        DataMap globals;
+        EXPECT_TRUE(files()->readValueMapFromFile(save_ / "global_value.xml", &globals));
+        return globals[key].asInt();
+    };
+    const Rect bar = panel->getVolumeBar();
+    auto at = [&](float fraction) {
+        return panel->convertToWorldSpace(Vec2(bar.getMinX() + fraction * bar.size.width, bar.getMidY()));
+    };
+    EventDispatcher* events = director()->getEventDispatcher();
+
+    // A drag along the bar: the volume where the touch is let go, stored with the music switch.
+    events->touchBegan(at(0.8f));
+    events->touchMoved(at(0.4f));
+    events->touchEnded(at(0.25f));
+    EXPECT_EQ(onDisk("vol"), 25);
+    EXPECT_EQ(onDisk("msc"), 1);
+    EXPECT_EQ(audio()->getMusicVolume(), 25);
+
+    // Down to nothing: the music is off, as the switch above says.
+    events->touchBegan(at(0.1f));
+    events->touchEnded(at(-0.2f));
+    EXPECT_EQ(onDisk("vol"), 0);
+    EXPECT_EQ(onDisk("msc"), 0);
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(menu->optionMenu->getItems()[0]->getTitle(), text("msc0"));
+    tap(item("+"));
+    EXPECT_EQ(stored("vol"), SettingsPanel::kVolumeStep);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying()) << "the title's music comes back";
+    EXPECT_EQ(menu->optionMenu->getItems()[0]->getTitle(), text("msc1"));
+
+    // A choice by touch, stored at once and shown.
+    tap(item(text("set_speed") + text("speed1")));
+    EXPECT_EQ(onDisk("txs"), Settings::SPEED_FAST);
+    ASSERT_NE(item(text("set_speed") + text("speed2")), nullptr);
+
+    // The language: the same title menu, built again in Chinese, the setting panel still open.
+    tap(item("中文"));
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), menu);
+    EXPECT_EQ(onDisk("lan"), 1);
+    EXPECT_EQ(menu->describeState()["panel"], 2);
+    EXPECT_FLOAT_EQ(menu->menuLayers[2]->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), menu->H);
+    EXPECT_EQ(menu->menuButtons[0]->getTitleText(), "进入\n侦查");
+    EXPECT_EQ(menu->optionMenu->getItems()[0]->getTitle(), text("msc1"));
+    bool bothScripts = false;
+    for (Node* child : menu->getSettingsPanel()->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) bothScripts |= label->getString() == "Language / 语言";
+    EXPECT_TRUE(bothScripts) << "the language row is named in both scripts";
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    tap(menu->returnButton);
+    frame(30);
+    EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0) << "and the way back works as before";
 }
 
 }  // namespace

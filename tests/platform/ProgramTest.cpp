@@ -227,4 +227,26 @@ TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / ("../" + escape)));
 }
 
+// Speech in a headless run: what would be said is kept, in order, in the dump. V turns it on (and
+// the choice is stored), then every panel that opens says its title; the next run speaks from
+// its start.
+TEST(Program, TheVKeyTurnsSpeechOnAndEachPanelThatOpensIsSaid) {
+    TempDir dir;
+    dir.put("walk.replay",
+            "5 key v down\n6 key v up\n20 tap 167 292\n60 tap 900 480\n100 tap 167 205\n140 dump " +
+                (dir / "state.json") + "\n");
+    Result r = run("--headless --language en --save-dir " + (dir / "save") + " --replay " + (dir / "walk.replay"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
+    EXPECT_TRUE(speech["on"]);
+    EXPECT_EQ(speech["said"], (nlohmann::json{"Speech on", "setting", "manual"}));
+    EXPECT_NE(dir.read("save/global_value.xml").find("<key>spk</key>"), std::string::npos);
+
+    dir.put("again.replay", "20 tap 167 120\n60 dump " + (dir / "state.json") + "\n");
+    r = run("--headless --save-dir " + (dir / "save") + " --replay " + (dir / "again.replay"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
+    EXPECT_EQ(speech["said"], (nlohmann::json{"credit"}));
+}
+
 }  // namespace

@@ -58,6 +58,13 @@ TEST(ControllerKeysTest, ButtonsAndDpadShareKeysWithTheStick) {
     EXPECT_EQ(r.take(), List{"+d"});
     r.keys.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     EXPECT_EQ(r.take(), List{"-d"});
+
+    // The right trigger pulled well in holds the skip key (Ctrl) until let go.
+    r.keys.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000);
+    r.keys.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    r.keys.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    r.keys.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    EXPECT_EQ(r.take(), (List{"+rctrl", "-rctrl"}));
 }
 
 }  // namespace

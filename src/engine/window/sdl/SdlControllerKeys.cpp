@@ -56,6 +56,9 @@ void SdlControllerKeys::axis(Uint8 which, Sint16 value) {
         hold("stick", "a", value < -kDeadZone);
         hold("stick", "d", value > kDeadZone);
         hold("stick", "space", value < -kRunZone || value > kRunZone);
+    } else if (which == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // The right trigger held skips, as Ctrl does.
+        hold("trigger", "rctrl", value > kTriggerPull);
     } else if (which == SDL_CONTROLLER_AXIS_LEFTY) {
         // SDL's y axis points down; pushing the stick away from the player is "up".
         hold("stick", "w", value < -kRunZone);

@@ -1,5 +1,6 @@
 // Game controllers as keys: the left stick and the d-pad press the walking keys ("a", "d", "w",
-// and "space" for a far push), the face buttons the action keys ("return", "e", "q", "escape").
+// and "space" for a far push), the face buttons the action keys ("return", "e", "q", "escape"),
+// the right trigger held "rctrl" (skip).
 // Games then hear a controller exactly as a keyboard. Each change of a virtual key is reported
 // once, so a stick held still repeats nothing.
 #pragma once
@@ -20,6 +21,8 @@ public:
     /// sideways push also holds the run key.
     static constexpr int kDeadZone = 9000;
     static constexpr int kRunZone = 26000;
+    /// Trigger travel (of 32767) beyond which a trigger counts as held.
+    static constexpr int kTriggerPull = 16000;
 
     explicit SdlControllerKeys(KeySink sink) : sink_(std::move(sink)) {}
     ~SdlControllerKeys();
