@@ -10,8 +10,8 @@
 #include "engine/automation/StateDump.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/scene/Director.h"
+#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/window/View.h"
 
 using namespace engine;

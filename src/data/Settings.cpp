@@ -8,8 +8,8 @@
 #include "engine/scene/Director.h"
 
 const Settings::Range Settings::kRanges[8] = {
-    {"lan", 0, 1},     {"msc", 0, 1},         {kVolume, 0, 100}, {kTextSpeed, 0, 3},
-    {kAuto, 0, 3},     {kFullScreen, 0, 1},   {kSpeech, 0, 1},   {kSkipAll, 0, 1},
+    {"lan", 0, 1}, {"msc", 0, 1},       {kVolume, 0, 100}, {kTextSpeed, 0, 3},
+    {kAuto, 0, 3}, {kFullScreen, 0, 1}, {kSpeech, 0, 1},   {kSkipAll, 0, 1},
 };
 
 namespace {

@@ -341,7 +341,8 @@ void MenuScene::menuDataCallback(Ref* sender) {
 void MenuScene::deleteSlot(MenuItem* item, int tag) {
     // A slot still there after a failed delete keeps its label; the player has been told why.
     if (!DataManager::getInstance()->removeSlotFile(tag)) return;
-    if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item)) labelItem->setLabel(panelLabel(uiText("data0_1")));
+    if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item))
+        labelItem->setLabel(panelLabel(uiText("data0_1")));
     SlotSummary::showUnder(dataMenu, H);
 }
 
@@ -349,7 +350,9 @@ void MenuScene::initOptionLayer() {
     Layer* layer = menuLayers[2];
     // The settings stand below the music switch, on the settings' own taller backdrop.
     settingsPanel_ = SettingsPanel::create(SettingsPanel::Place::TITLE);
-    settingsPanel_->onLanguageChanged = [this] { scheduleOnce([this](float) { rebuildInLanguage(); }, 0, "language"); };
+    settingsPanel_->onLanguageChanged = [this] {
+        scheduleOnce([this](float) { rebuildInLanguage(); }, 0, "language");
+    };
     settingsPanel_->onVolumeChanged = [this](int before, int after) { musicVolumeChanged(before, after); };
     layer->addChild(settingsPanel_);
     optionMenu = Menu::create();
@@ -373,7 +376,8 @@ void MenuScene::musicVolumeChanged(int before, int after) {
     // The volume's 0 is the music switch's off: the title's music and switch follow it.
     Audio* audio = Director::getInstance()->getAudio();
     if (after == 0 && audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
-    if (before == 0 && after > 0 && !audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kTitleMusic, true);
+    if (before == 0 && after > 0 && !audio->isBackgroundMusicPlaying())
+        audio->playBackgroundMusic(kTitleMusic, true);
     const std::vector<MenuItem*> options = optionMenu->getItems();
     auto* toggle = options.empty() ? nullptr : dynamic_cast<MenuItemToggle*>(options[0]);
     const int music = after > 0 ? 1 : 0;

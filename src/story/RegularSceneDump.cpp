@@ -5,6 +5,7 @@
 #include "characters/GameHero.h"
 #include "characters/RegularRole.h"
 #include "data/DataManager.h"
+#include "data/LineHistory.h"
 #include "engine/automation/StateDump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "data/LineHistory.h"
 #include "story/RegularScene.h"
 #include "widgets/ConfirmDialog.h"
 #include "widgets/ShowText.h"
@@ -128,7 +128,8 @@ nlohmann::json RegularScene::describeState() const {
     // Reading: the lines said so far (what the history panel lists), whether the line shown was
     // read before it came this time, and whether a skip is held.
     nlohmann::json said = nlohmann::json::array();
-    for (const LineHistory::Line& line : LineHistory::lines()) said.push_back({{"speaker", line.speaker}, {"text", line.text}});
+    for (const LineHistory::Line& line : LineHistory::lines())
+        said.push_back({{"speaker", line.speaker}, {"text", line.text}});
     state["history"] = said;
     state["line_was_read"] = lineWasRead;
     state["skipping"] = isSkipping();

@@ -32,7 +32,8 @@ std::map<std::string, std::string> namesInto(int language) {
         if (!chinese.empty()) names[chinese] = wanted;
     };
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const auto& [id, entry] : files->getValueMapFromFile("db_resource/regular_chara_list.xml")) add(entry.asMap());
+    for (const auto& [id, entry] : files->getValueMapFromFile("db_resource/regular_chara_list.xml"))
+        add(entry.asMap());
     for (const engine::DataValue& entry : files->getValueVectorFromFile("db_resource/random_chara_list.xml"))
         add(entry.asMap());
     return names;
@@ -53,7 +54,8 @@ void RegularScene::applyLanguage() {
 
     cancelButton->setTitleText(data->uiString("cancel"));
     const int optionOrder[4] = {0, 1, 3, 2};
-    for (int i = 0; i < 4; ++i) selectButtons[i]->setTitleText(data->uiString("select" + std::to_string(optionOrder[i])));
+    for (int i = 0; i < 4; ++i)
+        selectButtons[i]->setTitleText(data->uiString("select" + std::to_string(optionOrder[i])));
     historyButton->setTitleText(data->uiString("select_history"));
     settingsButton->setTitleText(data->uiString("select_settings"));
     skipButton->setTitleText(data->uiString("skip"));

@@ -78,8 +78,8 @@ void RegularScene::initHistoryLayer() {
     const float W = visibleWidth, H = visibleHeight;
     historyLayer = engine::Layer::create();
     engine::DrawNode* backdrop = engine::DrawNode::create(2);
-    backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.75f * H, 0.04f * H), engine::Vec2(W / 2 + 0.75f * H, 0.96f * H),
-                            engine::Color4F(0, 0, 0, 1));
+    backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.75f * H, 0.04f * H),
+                            engine::Vec2(W / 2 + 0.75f * H, 0.96f * H), engine::Color4F(0, 0, 0, 1));
     // Darker than the other panels: it is all text, read at length, over the line in play.
     backdrop->setOpacity(235);
     historyLayer->addChild(backdrop);
@@ -114,8 +114,9 @@ void RegularScene::openHistory() {
         height += label->getContentSize().height + gap;
     }
     if (labels.empty()) {
-        engine::Label* none = engine::Label::createWithTTF(engine::lookup(uiText, "history_none").asString(), kFont,
-                                                           0.05f * H, engine::Size(width, 0), engine::TextHAlignment::LEFT);
+        engine::Label* none =
+            engine::Label::createWithTTF(engine::lookup(uiText, "history_none").asString(), kFont, 0.05f * H,
+                                         engine::Size(width, 0), engine::TextHAlignment::LEFT);
         none->setAnchorPoint(engine::Vec2(0, 1));
         labels.push_back(none);
         height = none->getContentSize().height;

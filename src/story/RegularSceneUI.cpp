@@ -24,8 +24,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "story/RegularScene.h"
-#include "widgets/SettingsPanel.h"
 #include "widgets/HRocker.h"
+#include "widgets/SettingsPanel.h"
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
 
@@ -134,8 +134,8 @@ bool RegularScene::sceneUI() {
     keepInside({talkButton, investigateButton}, screen, margin);
     keepInside({continueButton}, screen, margin);
     // Skip stands above continue and follows it (readingStep); it acts while held.
-    skipButton = makeButton("item/square.png", "", engine::lookup(uiText, "skip").asString(), 0.3f, 0.12f, H,
-                            [] {});
+    skipButton =
+        makeButton("item/square.png", "", engine::lookup(uiText, "skip").asString(), 0.3f, 0.12f, H, [] {});
     skipButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
         skipButtonHeld = type == engine::TouchEventType::BEGAN || type == engine::TouchEventType::MOVED;
     });

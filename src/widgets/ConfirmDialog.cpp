@@ -53,16 +53,17 @@ void ConfirmDialog::build(const std::string& question) {
     band->drawSolidRect(engine::Vec2(W / 2 - 0.7f * H, 0.3f * H), engine::Vec2(W / 2 + 0.7f * H, 0.7f * H),
                         engine::Color4F(0.08f, 0.08f, 0.1f, 1));
     addChild(band);
-    engine::Label* label = engine::Label::createWithTTF(question, kFont, 0.065f * H, engine::Size(1.3f * H, 0),
-                                                        engine::TextHAlignment::CENTER);
+    engine::Label* label = engine::Label::createWithTTF(
+        question, kFont, 0.065f * H, engine::Size(1.3f * H, 0), engine::TextHAlignment::CENTER);
     label->setPosition(engine::Vec2(W / 2, 0.58f * H));
     addChild(label);
 
     DataManager* data = DataManager::getInstance();
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(engine::Vec2(0, 0));
-    yes_ = engine::MenuItemLabel::create(engine::Label::createWithTTF(data->uiString("yes"), kFont, 0.08f * H),
-                                         [this](engine::Ref*) { answer(true); });
+    yes_ =
+        engine::MenuItemLabel::create(engine::Label::createWithTTF(data->uiString("yes"), kFont, 0.08f * H),
+                                      [this](engine::Ref*) { answer(true); });
     no_ = engine::MenuItemLabel::create(engine::Label::createWithTTF(data->uiString("no"), kFont, 0.08f * H),
                                         [this](engine::Ref*) { answer(false); });
     yes_->setPosition(engine::Vec2(W / 2 - 0.25f * H, 0.4f * H));
@@ -76,7 +77,8 @@ void ConfirmDialog::build(const std::string& question) {
     auto* blocker = engine::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, shade);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker,
+                                                                                                  shade);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](const std::string& key, engine::Event*) { onKey(key); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
@@ -84,8 +86,10 @@ void ConfirmDialog::build(const std::string& question) {
 
 void ConfirmDialog::pick(bool yes) {
     yesPicked_ = yes;
-    if (auto* label = dynamic_cast<engine::Label*>(yes_->getLabel())) label->setTextColor(yes ? kPicked : kOther);
-    if (auto* label = dynamic_cast<engine::Label*>(no_->getLabel())) label->setTextColor(yes ? kOther : kPicked);
+    if (auto* label = dynamic_cast<engine::Label*>(yes_->getLabel()))
+        label->setTextColor(yes ? kPicked : kOther);
+    if (auto* label = dynamic_cast<engine::Label*>(no_->getLabel()))
+        label->setTextColor(yes ? kOther : kPicked);
 }
 
 bool ConfirmDialog::onKey(const std::string& key) {

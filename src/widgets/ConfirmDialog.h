@@ -16,7 +16,8 @@ class MenuItemLabel;
 class ConfirmDialog : public engine::Layer {
 public:
     /// Puts the question over `parent` (a scene) at the top; `onYes` runs on yes, nothing on no.
-    static ConfirmDialog* ask(engine::Node* parent, const std::string& question, const std::function<void()>& onYes);
+    static ConfirmDialog* ask(engine::Node* parent, const std::string& question,
+                              const std::function<void()>& onYes);
     /// The question on screen, "" when none (the state dump reports it).
     static std::string openQuestion();
     static bool isOpen() { return open_ != nullptr; }

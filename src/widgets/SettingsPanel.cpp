@@ -59,7 +59,8 @@ bool SettingsPanel::setUp() {
         dragging_ = -1;
         drawVolume(Settings::musicVolume());
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  this);
     refresh();
     return true;
 }
@@ -134,7 +135,8 @@ void SettingsPanel::refresh() {
     addItem("中文", engine::Vec2(choices + english->getContentSize().width + 0.08f * H, languageY),
             language == 1, [this] { chooseLanguage(1); });
 
-    auto choiceRow = [&](float y, const std::string& name, const std::string& value, const std::function<void()>& action) {
+    auto choiceRow = [&](float y, const std::string& name, const std::string& value,
+                         const std::function<void()>& action) {
         addItem(name + value, engine::Vec2(left, y), false, action);
     };
     choiceRow(kRows[2] * H, text("set_speed"), text("speed" + std::to_string(Settings::textSpeed())),
@@ -161,7 +163,8 @@ void SettingsPanel::drawVolume(int volume) {
     slider_->drawSolidRect(bar_.origin, engine::Vec2(bar_.getMaxX(), bar_.getMaxY()),
                            engine::Color4F(0.35f, 0.35f, 0.35f, 1));
     const float filled = bar_.getMinX() + bar_.size.width * float(volume) / 100;
-    slider_->drawSolidRect(bar_.origin, engine::Vec2(filled, bar_.getMaxY()), engine::Color4F(1, 0.84f, 0.4f, 1));
+    slider_->drawSolidRect(bar_.origin, engine::Vec2(filled, bar_.getMaxY()),
+                           engine::Color4F(1, 0.84f, 0.4f, 1));
     volumeLabel_->setString(volume == 0 ? text("off") : std::to_string(volume));
 }
 

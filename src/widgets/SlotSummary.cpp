@@ -17,7 +17,8 @@ namespace {
 
 /// The area's name as the map shows it, one line.
 std::string areaName(const std::string& area, int language) {
-    const engine::DataList tags = engine::FileUtils::getInstance()->getValueVectorFromFile("scene/tag_list.xml");
+    const engine::DataList tags =
+        engine::FileUtils::getInstance()->getValueVectorFromFile("scene/tag_list.xml");
     for (const engine::DataValue& tag : tags) {
         const engine::DataMap& entry = tag.asMap();
         if (engine::lookup(entry, "path").asString() != area) continue;
@@ -44,13 +45,13 @@ std::string SlotSummary::describe(const engine::DataMap& values, std::time_t sav
     DataManager* data = DataManager::getInstance();
     const engine::DataMap& basic = engine::lookup(values, "basic").asMap();
     const int caseNumber = engine::lookup(basic, "case").asInt();
-    const std::string caseText =
-        caseNumber <= 0 ? data->uiString("sum_case0") : data->uiString("sum_case", std::to_string(caseNumber));
+    const std::string caseText = caseNumber <= 0 ? data->uiString("sum_case0")
+                                                 : data->uiString("sum_case", std::to_string(caseNumber));
     const std::string date =
         TimeCounter::dateText(engine::lookup(basic, "month").asInt(), engine::lookup(basic, "day").asInt(),
                               engine::lookup(basic, "hour").asInt(), language);
     char stamp[32] = "";
-    std::tm local {};
+    std::tm local{};
     if (localtime_r(&savedAt, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local);
     const std::string separator = " · ";
     return caseText + separator + areaName(engine::lookup(basic, "scene").asString(), language) + separator +

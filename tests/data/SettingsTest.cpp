@@ -174,8 +174,9 @@ TEST_F(SettingsTest, TextSpeedSetsTheTypewritersPaceAndAutoAdvanceWaitsLongerFor
         int speed;
         float english, chinese;
     };
-    for (const Pace& p : {Pace{Settings::SPEED_SLOW, 0.08f, 0.16f}, Pace{Settings::SPEED_NORMAL, 0.04f, 0.08f},
-                          Pace{Settings::SPEED_FAST, 0.02f, 0.04f}, Pace{Settings::SPEED_INSTANT, 0, 0}}) {
+    for (const Pace& p :
+         {Pace{Settings::SPEED_SLOW, 0.08f, 0.16f}, Pace{Settings::SPEED_NORMAL, 0.04f, 0.08f},
+          Pace{Settings::SPEED_FAST, 0.02f, 0.04f}, Pace{Settings::SPEED_INSTANT, 0, 0}}) {
         ASSERT_TRUE(Settings::set(Settings::kTextSpeed, p.speed));
         EXPECT_FLOAT_EQ(Settings::typingInterval(0), p.english) << p.speed;
         EXPECT_FLOAT_EQ(Settings::typingInterval(1), p.chinese) << p.speed;
@@ -184,7 +185,8 @@ TEST_F(SettingsTest, TextSpeedSetsTheTypewritersPaceAndAutoAdvanceWaitsLongerFor
     float previousLevel = 0;
     for (int level : {Settings::AUTO_SHORT, Settings::AUTO_NORMAL, Settings::AUTO_LONG}) {
         ASSERT_TRUE(Settings::set(Settings::kAuto, level));
-        const float shortLine = Settings::autoAdvanceDelay(10, 0), longLine = Settings::autoAdvanceDelay(60, 0);
+        const float shortLine = Settings::autoAdvanceDelay(10, 0),
+                    longLine = Settings::autoAdvanceDelay(60, 0);
         EXPECT_GT(shortLine, 0.5f) << "time to look up from the line";
         EXPECT_GT(longLine, shortLine + 1.0f);
         EXPECT_GT(Settings::autoAdvanceDelay(10, 1), shortLine) << "a Chinese glyph takes longer to read";

@@ -5,6 +5,7 @@
 
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
+#include "data/Settings.h"
 #include "data/TempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
@@ -21,10 +22,9 @@
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
 #include "support/FaultyFileLayer.h"
-#include "data/Settings.h"
 #include "widgets/ConfirmDialog.h"
-#include "widgets/SettingsPanel.h"
 #include "widgets/Notice.h"
+#include "widgets/SettingsPanel.h"
 
 using namespace engine;
 

@@ -235,7 +235,8 @@ TEST(Program, TheVKeyTurnsSpeechOnAndEachPanelThatOpensIsSaid) {
     dir.put("walk.replay",
             "5 key v down\n6 key v up\n20 tap 167 292\n60 tap 900 480\n100 tap 167 205\n140 dump " +
                 (dir / "state.json") + "\n");
-    Result r = run("--headless --language en --save-dir " + (dir / "save") + " --replay " + (dir / "walk.replay"));
+    Result r =
+        run("--headless --language en --save-dir " + (dir / "save") + " --replay " + (dir / "walk.replay"));
     ASSERT_EQ(r.status, 0) << r.out;
     nlohmann::json speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
     EXPECT_TRUE(speech["on"]);

@@ -42,18 +42,22 @@ TEST(SpeechTest, SpeechDispatcherSaysTheTextThroughEspeakNg) {
     // The generic module runs a command for each text: it notes the text and has espeak-ng write
     // it as a WAV file. libao's null driver stands in for the sound device speech-dispatcher opens.
     dir.put("home/.libao", "default_driver=null\n");
-    dir.put("config/speechd.conf", "LogLevel 3\nLogDir \"" + root + "/log\"\nAudioOutputMethod \"libao\"\n"
-                                   "DefaultModule file\nAddModule \"file\" \"sd_generic\" \"file.conf\"\n"
-                                   "DefaultLanguage \"en\"\n");
+    dir.put("config/speechd.conf", "LogLevel 3\nLogDir \"" + root +
+                                       "/log\"\nAudioOutputMethod \"libao\"\n"
+                                       "DefaultModule file\nAddModule \"file\" \"sd_generic\" \"file.conf\"\n"
+                                       "DefaultLanguage \"en\"\n");
     dir.put("config/modules/file.conf",
-            "GenericExecuteSynth \"echo \\'$DATA\\' >> " + root + "/said.txt; echo \\'$DATA\\' | espeak-ng -v $VOICE "
-            "--stdin -w " + root + "/said.wav\"\nGenericCmdDependency \"espeak-ng\"\nAddVoice \"en\" \"MALE1\" \"en\"\n");
+            "GenericExecuteSynth \"echo \\'$DATA\\' >> " + root +
+                "/said.txt; echo \\'$DATA\\' | espeak-ng -v $VOICE "
+                "--stdin -w " +
+                root + "/said.wav\"\nGenericCmdDependency \"espeak-ng\"\nAddVoice \"en\" \"MALE1\" \"en\"\n");
     std::string output;
-    ASSERT_EQ(runCommand("mkdir -p '" + root + "/log' && HOME='" + root + "/home' speech-dispatcher -d -C '" + root +
-                             "/config' -m /usr/lib/speech-dispatcher-modules -c unix_socket -S '" + root +
-                             "/speechd.sock' -t 20 -P '" + root + "/speechd.pid' -L '" + root + "/log'",
-                         &output),
-              0)
+    ASSERT_EQ(
+        runCommand("mkdir -p '" + root + "/log' && HOME='" + root + "/home' speech-dispatcher -d -C '" +
+                       root + "/config' -m /usr/lib/speech-dispatcher-modules -c unix_socket -S '" + root +
+                       "/speechd.sock' -t 20 -P '" + root + "/speechd.pid' -L '" + root + "/log'",
+                   &output),
+        0)
         << output;
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + root + "/speechd.sock").c_str(), 1);
     {

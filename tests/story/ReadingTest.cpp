@@ -75,7 +75,8 @@ protected:
     GameScene* scene = nullptr;
 };
 
-const Said kChat = {{"Song Shan", "One."}, {"Song Shan", "Two."}, {"Chief Gao", "Three."}, {"Radio", "Four."}};
+const Said kChat = {
+    {"Song Shan", "One."}, {"Song Shan", "Two."}, {"Chief Gao", "Three."}, {"Radio", "Four."}};
 
 TEST_F(ReadingTest, TheHistoryKeepsEachLineWithItsSpeakerAcrossATravelAndAReload) {
     chat(scene);
@@ -89,7 +90,8 @@ TEST_F(ReadingTest, TheHistoryKeepsEachLineWithItsSpeakerAcrossATravelAndAReload
     std::vector<std::string> shown;
     for (engine::Node* child : scene->historyView->getInnerContainer()->getChildren())
         if (auto* label = dynamic_cast<engine::Label*>(child)) shown.push_back(label->getString());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Song Shan：One.", "Song Shan：Two.", "Chief Gao：Three.", "Radio：Four."}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Song Shan：One.", "Song Shan：Two.", "Chief Gao：Three.",
+                                               "Radio：Four."}));
     press("h");
     frames(30);
     EXPECT_EQ(scene->describeState()["panels"]["open"], "");
@@ -109,7 +111,8 @@ TEST_F(ReadingTest, TheHistoryKeepsEachLineWithItsSpeakerAcrossATravelAndAReload
     ASSERT_TRUE(data->writeIndependentValueToFile());
     const engine::DataMap file =
         engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + "independent_value_1.xml");
-    EXPECT_EQ(engine::lookup(engine::lookup(file, LineHistory::kSection).asMap(), "said").asList().size(), 5u);
+    EXPECT_EQ(engine::lookup(engine::lookup(file, LineHistory::kSection).asMap(), "said").asList().size(),
+              5u);
     engine::Director::getInstance()->reset();
     DataManager::destroyInstance();
     data = DataManager::getInstance();
@@ -149,7 +152,8 @@ TEST_F(ReadingTest, SkippingGoesThroughTheLinesReadAndStopsAtTheFirstNewOne) {
     EXPECT_FALSE(scene->textLayer->isVisible());
 
     // Every line shown is now read, on disk.
-    const engine::DataMap file = engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + ReadLines::kFileName);
+    const engine::DataMap file =
+        engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + ReadLines::kFileName);
     std::vector<int> steps;
     for (const engine::DataValue& step : engine::lookup(file, "chat").asList()) steps.push_back(step.asInt());
     EXPECT_EQ(steps, std::vector<int>(std::begin(kChatSteps), std::end(kChatSteps)));
@@ -186,8 +190,8 @@ TEST_F(ReadingTest, TheGameSaysEachLineSpeakerFirstThenTheText) {
     speech.clear();
     chat(scene);
     readToTheEnd(scene);
-    EXPECT_EQ(speech.getTexts(), (std::vector<std::string>{"Song Shan", "One.", "Song Shan", "Two.", "Chief Gao",
-                                                           "Three.", "Radio", "Four."}));
+    EXPECT_EQ(speech.getTexts(), (std::vector<std::string>{"Song Shan", "One.", "Song Shan", "Two.",
+                                                           "Chief Gao", "Three.", "Radio", "Four."}));
     EXPECT_TRUE(speech.getSaid()[0].interrupt) << "a new line cuts the last one short";
     EXPECT_FALSE(speech.getSaid()[1].interrupt) << "its text follows its speaker";
     EXPECT_EQ(speech.getSaid()[0].language, "en");

@@ -7,8 +7,8 @@
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 
@@ -65,7 +65,8 @@ TEST_F(ScriptTest, DialogueLineWaitsForContinueAndTheFirstPressShowsItWhole) {
     ASSERT_FALSE(scene->textBox->finished);
     tapNode(scene->continueButton);
     EXPECT_TRUE(scene->textBox->finished);
-    for (int i = 0; scene->textBox->contentLabel->getLetter(i) || scene->textBox->contentLabel->getLetter(i + 1); ++i) {
+    for (int i = 0;
+         scene->textBox->contentLabel->getLetter(i) || scene->textBox->contentLabel->getLetter(i + 1); ++i) {
         if (engine::Sprite* letter = scene->textBox->contentLabel->getLetter(i)) {
             EXPECT_TRUE(letter->isVisible()) << i;
         }

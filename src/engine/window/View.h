@@ -56,7 +56,9 @@ public:
     virtual void setFullScreen(bool on) { fullScreen_ = on; }
     virtual bool isFullScreen() const { return fullScreen_; }
     /// Told whenever the player switches full screen by the view's own keys (F11, Alt+Enter).
-    void setFullScreenObserver(std::function<void(bool)> observer) { fullScreenObserver_ = std::move(observer); }
+    void setFullScreenObserver(std::function<void(bool)> observer) {
+        fullScreenObserver_ = std::move(observer);
+    }
 
 protected:
     explicit View(const std::string& name) : name_(name) {}

@@ -27,7 +27,8 @@ bool SpeechdSpeech::open() {
     // not running.
     connection_ = spd_open2("duskfall", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     if (!connection_) {
-        logLine("SPEECH", std::string("no speech service: ") + (error ? error : "speech-dispatcher not reached"));
+        logLine("SPEECH",
+                std::string("no speech service: ") + (error ? error : "speech-dispatcher not reached"));
         std::free(error);
         return false;
     }
@@ -41,7 +42,8 @@ void SpeechdSpeech::say(const std::string& text, const std::string& language, bo
         language_ = language;
     }
     if (interrupt) spd_cancel(spd(connection_));
-    if (spd_say(spd(connection_), SPD_TEXT, text.c_str()) < 0) logOnce("SPEECH", "speech-dispatcher refused a text");
+    if (spd_say(spd(connection_), SPD_TEXT, text.c_str()) < 0)
+        logOnce("SPEECH", "speech-dispatcher refused a text");
 }
 
 void SpeechdSpeech::stop() {

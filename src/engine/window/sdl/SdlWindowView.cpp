@@ -150,7 +150,8 @@ void SdlWindowView::handleEvent(const SDL_Event& event) {
             break;
         case SDL_MOUSEWHEEL: {
             // The wheel is a key to the game: one press and release a notch.
-            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             const char* key = notches > 0 ? "wheelup" : notches < 0 ? "wheeldown" : nullptr;
             if (key) {
                 InputRelay::keyDown(key);
