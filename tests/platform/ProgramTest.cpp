@@ -232,22 +232,23 @@ TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
 // its start.
 TEST(Program, TheVKeyTurnsSpeechOnAndEachPanelThatOpensIsSaid) {
     TempDir dir;
-    dir.put("walk.replay",
-            "5 key v down\n6 key v up\n20 tap 167 292\n60 tap 900 480\n100 tap 167 205\n140 dump " +
-                (dir / "state.json") + "\n");
-    Result r =
-        run("--headless --language en --save-dir " + (dir / "save") + " --replay " + (dir / "walk.replay"));
+    // A replay writes only in the folder it runs in.
+    const std::string here = "cd '" + dir.path() + "' && ";
+    dir.put(
+        "walk.replay",
+        "5 key v down\n6 key v up\n20 tap 167 292\n60 tap 900 480\n100 tap 167 205\n140 dump state.json\n");
+    Result r = run("--headless --language en --save-dir save --replay walk.replay", here);
     ASSERT_EQ(r.status, 0) << r.out;
     nlohmann::json speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
     EXPECT_TRUE(speech["on"]);
     EXPECT_EQ(speech["said"], (nlohmann::json{"Speech on", "setting", "manual"}));
     EXPECT_NE(dir.read("save/global_value.xml").find("<key>spk</key>"), std::string::npos);
 
-    dir.put("again.replay", "20 tap 167 120\n60 dump " + (dir / "state.json") + "\n");
-    r = run("--headless --save-dir " + (dir / "save") + " --replay " + (dir / "again.replay"));
+    dir.put("again.replay", "20 tap 167 120\n60 dump state.json\n");
+    r = run("--headless --save-dir save --replay again.replay", here);
     ASSERT_EQ(r.status, 0) << r.out;
     speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
-    EXPECT_EQ(speech["said"], (nlohmann::json{"credit"}));
+    EXPECT_EQ(speech["said"], (nlohmann::json{"credit"})) << "on from the start, as stored";
 }
 
 }  // namespace
