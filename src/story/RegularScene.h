@@ -300,6 +300,8 @@ private:
     /// Slides `panel` up into view over the interface (and the menu, when open), as the menu's
     /// options do; `which` is the panel's number for openPanel.
     void slidePanelIn(int which, engine::Node* panel);
+    /// A panel's layer with its backdrop: a band `halfWidth` H either side of the middle.
+    engine::Layer* makePanelLayer(float halfWidth) const;
     /// The quick slot's values are played: into the current slot, and the scene built anew.
     void playLoadedValues();
     void loadScriptContent();

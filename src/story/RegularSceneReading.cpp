@@ -76,13 +76,8 @@ void RegularScene::readingStep(float dt) {
 
 void RegularScene::initHistoryLayer() {
     const float W = visibleWidth, H = visibleHeight;
-    historyLayer = engine::Layer::create();
-    engine::DrawNode* backdrop = engine::DrawNode::create(2);
-    backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.75f * H, 0.04f * H),
-                            engine::Vec2(W / 2 + 0.75f * H, 0.96f * H), engine::Color4F(0, 0, 0, 1));
-    // Darker than the other panels: it is all text, read at length, over the line in play.
-    backdrop->setOpacity(235);
-    historyLayer->addChild(backdrop);
+    // All text, read at length: a wide band.
+    historyLayer = makePanelLayer(0.75f);
     engine::Label* title = engine::Label::createWithTTF("", kFont, 0.07f * H);
     title->setPosition(engine::Vec2(W / 2, 0.9f * H));
     historyLayer->addChild(title, 0, "title");

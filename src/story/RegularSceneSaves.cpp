@@ -34,13 +34,7 @@ std::string slotText(int slot) {
 
 void RegularScene::initDataLayer() {
     const float W = visibleWidth, H = visibleHeight;
-    dataLayer = engine::Layer::create();
-    engine::DrawNode* backdrop = engine::DrawNode::create(2);
-    backdrop->drawSolidRect(engine::Vec2(W / 2 - 0.4f * H, 0.04f * H),
-                            engine::Vec2(W / 2 + 0.4f * H, 0.96f * H), engine::Color4F(0, 0, 0, 1));
-    // Darker than the title's: the slots' summaries are read over the line in play.
-    backdrop->setOpacity(235);
-    dataLayer->addChild(backdrop);
+    dataLayer = makePanelLayer(0.4f);
 
     engine::Menu* menu = engine::Menu::create();
     for (int slot = 1; slot <= 6; ++slot) {

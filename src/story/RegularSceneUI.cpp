@@ -362,6 +362,18 @@ void RegularScene::onSelect(int option) {
     }
 }
 
+engine::Layer* RegularScene::makePanelLayer(float halfWidth) const {
+    const float W = visibleWidth, H = visibleHeight;
+    engine::Layer* layer = engine::Layer::create();
+    engine::DrawNode* backdrop = engine::DrawNode::create(2);
+    backdrop->drawSolidRect(engine::Vec2(W / 2 - halfWidth * H, 0.04f * H),
+                            engine::Vec2(W / 2 + halfWidth * H, 0.96f * H), engine::Color4F(0, 0, 0, 1));
+    // Dark enough to read small text over the line still shown below.
+    backdrop->setOpacity(235);
+    layer->addChild(backdrop);
+    return layer;
+}
+
 void RegularScene::slidePanelIn(int which, engine::Node* panel) {
     const float H = visibleHeight;
     openPanel = which;
