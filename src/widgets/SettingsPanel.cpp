@@ -54,13 +54,17 @@ bool SettingsPanel::setUp() {
         const int volume = volumeAt(convertToNodeSpace(touch->getLocation()).x);
         dragging_ = -1;
         chooseVolume(volume);
+        sayVolume();
     };
     touches->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
         dragging_ = -1;
         drawVolume(Settings::musicVolume());
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                                  this);
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->addEventListenerWithSceneGraphPriority(touches, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, engine::Event*) { onKey(key); };
+    events->addEventListenerWithSceneGraphPriority(keys, this);
     refresh();
     return true;
 }
@@ -113,13 +117,17 @@ void SettingsPanel::refresh() {
     // Music volume: - [bar] + value.
     const float volumeY = kRows[0] * H;
     rowTitle(text("set_volume"), volumeY);
-    addItem("−", engine::Vec2(choices, volumeY), false,
-            [this] { chooseVolume(Settings::musicVolume() - kVolumeStep); });
+    addItem("−", engine::Vec2(choices, volumeY), false, [this] {
+        chooseVolume(Settings::musicVolume() - kVolumeStep);
+        sayVolume();
+    });
     bar_ = engine::Rect(choices + 0.08f * H, volumeY - 0.025f * H, 0.4f * H, 0.05f * H);
     slider_ = engine::DrawNode::create();
     addChild(slider_);
-    addItem("+", engine::Vec2(bar_.getMaxX() + 0.03f * H, volumeY), false,
-            [this] { chooseVolume(Settings::musicVolume() + kVolumeStep); });
+    addItem("+", engine::Vec2(bar_.getMaxX() + 0.03f * H, volumeY), false, [this] {
+        chooseVolume(Settings::musicVolume() + kVolumeStep);
+        sayVolume();
+    });
     volumeLabel_ = engine::Label::createWithTTF("", kFont, kTextSize * H);
     volumeLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
     volumeLabel_->setPosition(engine::Vec2(bar_.getMaxX() + 0.12f * H, volumeY));
@@ -139,18 +147,63 @@ void SettingsPanel::refresh() {
                          const std::function<void()>& action) {
         addItem(name + value, engine::Vec2(left, y), false, action);
     };
-    choiceRow(kRows[2] * H, text("set_speed"), text("speed" + std::to_string(Settings::textSpeed())),
-              [this] { cycle(Settings::kTextSpeed, 4); });
-    choiceRow(kRows[3] * H, text("set_auto"), text("auto" + std::to_string(Settings::autoAdvance())),
-              [this] { cycle(Settings::kAuto, 4); });
-    choiceRow(kRows[4] * H, text("set_full"), text(Settings::fullScreen() ? "on" : "off"),
-              [this] { chooseFullScreen(!Settings::fullScreen()); });
+    const std::string speed = text("speed" + std::to_string(Settings::textSpeed()));
+    choiceRow(kRows[2] * H, text("set_speed"), speed, [this] { cycle(Settings::kTextSpeed, 4); });
+    const std::string automatic = text("auto" + std::to_string(Settings::autoAdvance()));
+    choiceRow(kRows[3] * H, text("set_auto"), automatic, [this] { cycle(Settings::kAuto, 4); });
+    const std::string full = text(Settings::fullScreen() ? "on" : "off");
+    choiceRow(kRows[4] * H, text("set_full"), full, [this] { chooseFullScreen(!Settings::fullScreen()); });
     // Without a speech service the switch says so.
     const std::string speech =
         !SelfVoicing::isAvailable() ? text("speech_unavailable") : text(SelfVoicing::isOn() ? "on" : "off");
     choiceRow(kRows[5] * H, text("set_speech"), speech, [this] { chooseSpeech(!SelfVoicing::isOn()); });
-    choiceRow(kRows[6] * H, text("set_skip"), text(Settings::skipAll() ? "skip_all" : "skip_read"),
-              [this] { cycle(Settings::kSkipAll, 2); });
+    const std::string skip = text(Settings::skipAll() ? "skip_all" : "skip_read");
+    choiceRow(kRows[6] * H, text("set_skip"), skip, [this] { cycle(Settings::kSkipAll, 2); });
+
+    // The rows by keys: each changes one way or the other, and what it now says.
+    rows_ = {
+        {[this](int way) { chooseVolume(Settings::musicVolume() + way * kVolumeStep); },
+         text("set_volume") + " " + volumeLabel_->getString()},
+        {[this](int) { chooseLanguage(1 - DataManager::getInstance()->getCurLanguage()); },
+         text("set_language") + " " + (language == 1 ? "中文" : "English")},
+        {[this](int way) { cycle(Settings::kTextSpeed, 4, way); }, text("set_speed") + speed},
+        {[this](int way) { cycle(Settings::kAuto, 4, way); }, text("set_auto") + automatic},
+        {[this](int) { chooseFullScreen(!Settings::fullScreen()); }, text("set_full") + full},
+        {[this](int) { chooseSpeech(!SelfVoicing::isOn()); }, text("set_speech") + speech},
+        {[this](int way) { cycle(Settings::kSkipAll, 2, way); }, text("set_skip") + skip},
+    };
+    if (keysInUse_) {
+        // The row the keys are on: a light band behind it.
+        engine::DrawNode* mark = engine::DrawNode::create();
+        const float y = kRows[row_] * H;
+        mark->drawSolidRect(engine::Vec2(0.26f * H, y - 0.045f * H),
+                            engine::Vec2(W - 0.26f * H, y + 0.045f * H), engine::Color4F(1, 1, 1, 1));
+        mark->setOpacity(50);
+        addChild(mark, -1);
+    }
+}
+
+bool SettingsPanel::onKey(const std::string& key) {
+    // Only while the panel stands on the screen.
+    if (!isVisibleInTree() || std::abs(convertToWorldSpace(engine::Vec2(0, 0)).y) >= 1) return false;
+    const int count = int(rows_.size());
+    int way = 0, move = 0;
+    if (key == "up" || key == "w") move = -1;
+    if (key == "down" || key == "s") move = 1;
+    if (key == "left" || key == "a") way = -1;
+    if (key == "right" || key == "d" || key == "return" || key == "enter") way = 1;
+    if (!move && !way) return false;
+    const bool first = !keysInUse_;
+    keysInUse_ = true;
+    // The first key only shows where the keys are.
+    if (!first) {
+        if (move) row_ = (row_ + move + count) % count;
+        // A copy: the change builds the rows anew.
+        if (way) std::function<void(int)>(rows_[size_t(row_)].change)(way);
+    }
+    refresh();
+    SelfVoicing::say(rows_[size_t(row_)].spoken);
+    return true;
 }
 
 int SettingsPanel::volumeAt(float x) const {
@@ -173,6 +226,9 @@ void SettingsPanel::chooseVolume(int volume) {
     volume = std::clamp(volume, 0, 100);
     if (Settings::setMusicVolume(volume) && onVolumeChanged) onVolumeChanged(before, volume);
     drawVolume(Settings::musicVolume());
+}
+
+void SettingsPanel::sayVolume() const {
     SelfVoicing::say(text("set_volume") + " " + volumeLabel_->getString());
 }
 
@@ -183,9 +239,9 @@ void SettingsPanel::chooseLanguage(int language) {
     if (onLanguageChanged) onLanguageChanged();
 }
 
-void SettingsPanel::cycle(const char* key, int count) {
+void SettingsPanel::cycle(const char* key, int count, int way) {
     const int now = DataManager::getInstance()->getGlobalValue(key, key == Settings::kTextSpeed ? 1 : 0);
-    Settings::set(key, (now + 1) % count);
+    Settings::set(key, ((now + way) % count + count) % count);
     refresh();
 }
 

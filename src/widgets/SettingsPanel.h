@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Layer.h"
@@ -37,8 +38,13 @@ public:
     // The choices, as the rows make them.
     void chooseVolume(int volume);
     void chooseLanguage(int language);
-    /// Text speed, auto-advance or skipping: the next of its values, after the last the first.
-    void cycle(const char* key, int count);
+    /// Text speed, auto-advance or skipping: the next of its values (`way` -1: the one before),
+    /// round from the last to the first.
+    void cycle(const char* key, int count, int way = 1);
+    /// The rows by keys (a controller's d-pad and A press the same): up and down move between
+    /// rows, left and right (and Return) change the row's setting; each row is said as the keys
+    /// reach it. The first key only shows where they are. True when the key was the panel's.
+    bool onKey(const std::string& key);
     void chooseFullScreen(bool on);
     void chooseSpeech(bool on);
 
@@ -60,6 +66,7 @@ private:
     engine::MenuItemLabel* addItem(const std::string& title, const engine::Vec2& at, bool chosen,
                                    const std::function<void()>& action);
     void drawVolume(int volume);
+    void sayVolume() const;
     int volumeAt(float x) const;
 
     Place place_;
@@ -70,4 +77,11 @@ private:
     engine::Rect bar_;
     /// The volume a drag on the bar shows; stored when the drag ends.
     int dragging_ = -1;
+    struct Row {
+        std::function<void(int way)> change;
+        std::string spoken;
+    };
+    std::vector<Row> rows_;
+    int row_ = 0;
+    bool keysInUse_ = false;
 };

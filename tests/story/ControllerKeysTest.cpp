@@ -45,7 +45,8 @@ TEST(ControllerKeysTest, ButtonsAndDpadShareKeysWithTheStick) {
         const char* key;
     } cases[] = {{SDL_CONTROLLER_BUTTON_A, "return"},     {SDL_CONTROLLER_BUTTON_X, "e"},
                  {SDL_CONTROLLER_BUTTON_Y, "q"},          {SDL_CONTROLLER_BUTTON_B, "escape"},
-                 {SDL_CONTROLLER_BUTTON_START, "escape"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "w"}};
+                 {SDL_CONTROLLER_BUTTON_START, "escape"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "w"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "s"}};
     for (const auto& c : cases) {
         r.keys.button(c.button, true);
         r.keys.button(c.button, false);

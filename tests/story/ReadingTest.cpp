@@ -263,4 +263,29 @@ TEST_F(ReadingTest, TheLanguageSwitchesInTheMiddleOfAConversationWithThePlaceKep
     EXPECT_EQ(scene->textBox->nameLabel->getString(), "电台");
 }
 
+// Every setting by keys (a controller's d-pad and A press the same keys), each row said as the
+// keys reach it and again once changed, and each change stored at once.
+TEST_F(ReadingTest, EverySettingWorksByKeysAndEachRowIsSaidAsTheKeysReachIt) {
+    SelfVoicing::setOn(true);
+    speech.clear();
+    scene->openSettings();
+    frames(30);
+    for (const char* key : {"down", "left", "down", "down", "right", "down", "right", "down", "right", "down",
+                            "down", "d", "up", "up", "up", "up", "up", "return"})
+        press(key);
+    EXPECT_EQ(
+        speech.getTexts(),
+        (std::vector<std::string>{"Settings", "Volume 100", "Volume 90", "Language English", "Speed: normal",
+                                  "Speed: fast", "Auto: off", "Auto: short", "Full: off", "Full: on",
+                                  "Speech: on", "Skip: read", "Skip: all", "Speech: on", "Full: on",
+                                  "Auto: short", "Speed: fast", "Language English", "中Language 中文"}));
+    EXPECT_EQ(data->getGlobalValue(Settings::kVolume), 90);
+    EXPECT_EQ(data->getGlobalValue(Settings::kTextSpeed), Settings::SPEED_FAST);
+    EXPECT_EQ(data->getGlobalValue(Settings::kAuto), Settings::AUTO_SHORT);
+    EXPECT_EQ(data->getGlobalValue(Settings::kFullScreen), 1);
+    EXPECT_EQ(data->getGlobalValue(Settings::kSkipAll), 1);
+    EXPECT_EQ(data->getCurLanguage(), 1);
+    EXPECT_EQ(speech.getSaid().back().language, "zh") << "said in the language chosen";
+}
+
 }  // namespace

@@ -76,6 +76,10 @@ void SdlControllerKeys::button(Uint8 which, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             hold("dpad", "w", down);
             break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            // Nothing walks down; panels that list rows take it (the settings).
+            hold("dpad", "s", down);
+            break;
         case SDL_CONTROLLER_BUTTON_A:
             hold("button", "return", down);
             break;

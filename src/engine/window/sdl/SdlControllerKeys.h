@@ -1,5 +1,5 @@
 // Game controllers as keys: the left stick and the d-pad press the walking keys ("a", "d", "w",
-// and "space" for a far push), the face buttons the action keys ("return", "e", "q", "escape"),
+// and "space" for a far push; the d-pad's down presses "s"), the face buttons the action keys ("return", "e", "q", "escape"),
 // the right trigger held "rctrl" (skip).
 // Games then hear a controller exactly as a keyboard. Each change of a virtual key is reported
 // once, so a stick held still repeats nothing.
