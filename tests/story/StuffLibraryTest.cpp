@@ -1,9 +1,12 @@
 // The evidence library: entries in display order and by count, selecting, showing, discarding
 // with confirmation, and the scrollable width.
 #include "StoryFixture.h"
+#include "app/SelfVoicing.h"
+#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "widgets/Notice.h"
 #include "widgets/StuffLibrary.h"
 
 namespace {
@@ -68,6 +71,20 @@ TEST_F(StuffLibraryTest, SelectingShowsNameAndDescriptionWithLineBreaks) {
     EXPECT_EQ(library->descriptionLabel->getString(), "A kitchen knife.\nSharp.");
     library->showText({"Two", "one\\two\\three"});
     EXPECT_EQ(library->descriptionLabel->getString(), "one\ntwo\nthree");
+}
+
+TEST_F(StuffLibraryTest, WithSpeechOnTheChosenEvidenceIsSaidNameFirst) {
+    engine::RecordingSpeech speech;
+    SelfVoicing::setBackend(&speech);
+    ASSERT_TRUE(SelfVoicing::setOn(true));
+    speech.clear();
+    data->setIndependentValue("stuff", "knife", 1);
+    StuffLibrary* library = build();
+    frames(1);
+    select(library, 0);
+    SelfVoicing::setBackend(nullptr);
+    Notice::reset();  // "Speech on"
+    EXPECT_EQ(speech.getTexts(), (std::vector<std::string>{"Knife", "A kitchen knife. Sharp."}));
 }
 
 TEST_F(StuffLibraryTest, ShowChoosesTheItemAndAsksToClose) {
