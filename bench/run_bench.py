@@ -199,6 +199,7 @@ def main():
         if save:
             row("slot write p50, atomic + fsync (ms)", save[0]["p50_us"] / 1000, "ms", 3)
             row("slot write p99, atomic + fsync (ms)", save[0]["p99_us"] / 1000, "ms", 3)
+            row("slot write p99 with a full history (ms)", save[1]["p99_us"] / 1000, "ms", 3)
 
         growth = google_benchmark(build, "growth_bench")
     finally:

@@ -1,10 +1,12 @@
 // Writing a save slot as the story does after every change: the slot's values as a property list,
 // written to a temporary file, flushed and fsynced, renamed over the slot file and the folder
 // fsynced. The folder is on the build tree's disk (not a memory file system) unless
-// DUSKFALL_BENCH_SAVE_DIR names another. Run: ./build-bench/bench/save_bench
+// DUSKFALL_BENCH_SAVE_DIR names another. The second run writes a slot whose history is full (the
+// lines said in the game, kept with it). Run: ./build-bench/bench/save_bench
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
+#include "data/LineHistory.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ void SlotWrite(benchmark::State& state) {
     DataManager* data = DataManager::getInstance();
     const std::string folder = saveFolder();
     engine::FileUtils::getInstance()->setWritablePath(folder);
+    // Lines of the length the story's are, with a speaker.
+    for (int i = 0; i < state.range(0); ++i)
+        LineHistory::add(
+            LineHistory::Line{"case_2_market", i, "Detective Song Shan",
+                              "The flour was sold the night before the fire, and the ledger says so."});
     std::vector<double> micros;
     int step = 0;
     for (auto _ : state) {
@@ -40,6 +47,6 @@ void SlotWrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SlotWrite)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SlotWrite)->Arg(0)->Arg(LineHistory::kKept)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
