@@ -282,6 +282,12 @@ bool DataManager::writeIndependentValueToSlot(int slot) {
     return writeStore(_independentValue, getSlotFileName(slot));
 }
 
+bool DataManager::readSlotValues(int slot, DataMap* values) {
+    const Loaded loaded = loadStore(getSlotFileName(slot), kSlotDefault, values);
+    if (const char* problem = loadProblemKey(loaded)) tell({problem});
+    return loaded == Loaded::Read;
+}
+
 bool DataManager::removeSlotFile(int slot) {
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->getWritablePath() + getSlotFileName(slot);

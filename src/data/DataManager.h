@@ -52,6 +52,10 @@ public:
     /// Writes the current slot's values into another slot's file (the save panel of a story
     /// scene); the current slot stays. False when it could not be written (the player is told).
     bool writeIndependentValueToSlot(int slot);
+    /// Reads another slot's values without making it current (the quick save): true only when its
+    /// file was there and read as saved. A damaged one is set aside as a load does, and the player
+    /// is told; nothing is written.
+    bool readSlotValues(int slot, engine::DataMap* values);
     /// Deletes a slot's file (the title's delete mode). True when no file is left: removed, or
     /// there was none. False when it is still there (the player is told).
     bool removeSlotFile(int slot);

@@ -92,17 +92,13 @@ bool RegularScene::quickLoad() {
         Notice::show(data->uiString("quick_none"));
         return false;
     }
-    // The quick save becomes the current game: read into memory as a load reads a slot, then
-    // written as the current slot, so that the game goes on where the six slots show it.
-    const int home = DataManager::curData;
+    // The quick save becomes the current game, written as the current slot so that the game goes
+    // on where the six slots show it. One that does not read as saved plays nothing: the player
+    // is told, and the game goes on as it was.
+    engine::DataMap quick;
+    if (!data->readSlotValues(kQuickSlot, &quick)) return false;
     const engine::DataMap before = data->getIndependentValueMap();
-    data->setCurData(kQuickSlot);
-    const bool read = data->getIndependentValueFromFile();
-    data->setCurData(home);
-    if (!read) {
-        DataManager::_independentValue = before;  // kept as found: the player has been told
-        return false;
-    }
+    DataManager::_independentValue = std::move(quick);
     if (!data->writeIndependentValueToFile()) {
         DataManager::_independentValue = before;
         return false;

@@ -31,11 +31,14 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         SelfVoicing::setBackend(&speech);
+        // As the game does: what goes wrong with a save is shown on screen.
+        DataManager::setProblemListener(Notice::show);
         data = startData(0);
         scene = enter();
     }
     void TearDown() override {
         SelfVoicing::setBackend(nullptr);
+        DataManager::setProblemListener(nullptr);
         Notice::reset();
         SceneFixture::TearDown();
     }
@@ -231,6 +234,22 @@ TEST_F(ReadingTest, QuickSaveAndLoadUseASeventhSlotAndPlayOnInTheCurrentOne) {
     EXPECT_EQ(engine::lookup(engine::lookup(slot, "event").asMap(), "after_quick").asInt(), 0);
     frames(2);
     EXPECT_NE(running(), scene) << "the saved moment is built anew";
+}
+
+TEST_F(ReadingTest, ADamagedQuickSaveIsSetAsideAndTheGameGoesOnAsItWas) {
+    data->setIndependentValue("event", "progress", 1);
+    ASSERT_TRUE(data->writeIndependentValueToFile());
+    const engine::DataMap before = data->getIndependentValueMap();
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("<plist><dict><key>",
+                                                                    saveDir + "independent_value_7.xml"));
+    press("f9");
+    EXPECT_EQ(data->getIndependentValueMap(), before) << "no new game in place of the one played";
+    EXPECT_EQ(engine::FileUtils::getInstance()->getValueMapFromFile(saveDir + "independent_value_1.xml"),
+              before);
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(saveDir + "independent_value_7.xml.corrupt"));
+    EXPECT_EQ(Notice::shownText(), "Set aside.");
+    frames(2);
+    EXPECT_EQ(running(), scene);
 }
 
 TEST_F(ReadingTest, TheLanguageSwitchesInTheMiddleOfAConversationWithThePlaceKept) {
