@@ -9,6 +9,8 @@
 namespace {
 
 engine::Speech* backend = nullptr;
+/// What the backend answered when asked for a service: unknown until then.
+enum class Answer { UNKNOWN, YES, NO } answer = Answer::UNKNOWN;
 
 std::string text(const char* key) {
     return engine::lookup(DataManager::getInstance()->getUIText(), key).asString();
@@ -30,6 +32,7 @@ void speak(const std::string& words, bool interrupt) {
 
 void SelfVoicing::setBackend(engine::Speech* speech) {
     backend = speech;
+    answer = Answer::UNKNOWN;
 }
 
 engine::Speech* SelfVoicing::getBackend() {
@@ -37,7 +40,13 @@ engine::Speech* SelfVoicing::getBackend() {
 }
 
 bool SelfVoicing::isAvailable() {
-    return backend && backend->open();
+    const bool available = backend && backend->open();
+    answer = available ? Answer::YES : Answer::NO;
+    return available;
+}
+
+bool SelfVoicing::isKnownUnavailable() {
+    return !backend || answer == Answer::NO;
 }
 
 bool SelfVoicing::isOn() {

@@ -21,6 +21,9 @@ public:
     static bool isOn();
     /// Whether a speech service answers (asked of the backend once).
     static bool isAvailable();
+    /// The service was asked for and did not answer. Asks nothing: the settings show it without
+    /// starting a service for a player who never turns speech on.
+    static bool isKnownUnavailable();
     /// Stores the setting and says what became of it ("Speech on", or that there is no speech
     /// service, in which case the setting stays off). True when speech is now as asked.
     static bool setOn(bool on);

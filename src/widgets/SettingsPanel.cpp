@@ -155,7 +155,7 @@ void SettingsPanel::refresh() {
     choiceRow(kRows[4] * H, text("set_full"), full, [this] { chooseFullScreen(!Settings::fullScreen()); });
     // Without a speech service the switch says so.
     const std::string speech =
-        !SelfVoicing::isAvailable() ? text("speech_unavailable") : text(SelfVoicing::isOn() ? "on" : "off");
+        SelfVoicing::isKnownUnavailable() ? text("speech_unavailable") : text(SelfVoicing::isOn() ? "on" : "off");
     choiceRow(kRows[5] * H, text("set_speech"), speech, [this] { chooseSpeech(!SelfVoicing::isOn()); });
     const std::string skip = text(Settings::skipAll() ? "skip_all" : "skip_read");
     choiceRow(kRows[6] * H, text("set_skip"), skip, [this] { cycle(Settings::kSkipAll, 2); });

@@ -13,6 +13,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -207,7 +209,15 @@ TEST_F(ReadingTest, TheGameSaysEachLineSpeakerFirstThenTheText) {
 
 TEST_F(ReadingTest, WithoutASpeechServiceTheSwitchSaysSoAndStaysOff) {
     speech.setAvailable(false);
+    auto speechRow = [&] {
+        scene->settingsPanel->refresh();
+        for (engine::MenuItem* item : scene->settingsPanel->getMenu()->getItems())
+            if (item->getTitle().rfind("Speech: ", 0) == 0) return item->getTitle();
+        return std::string();
+    };
+    EXPECT_EQ(speechRow(), "Speech: off") << "no service is looked for before the player asks";
     EXPECT_FALSE(SelfVoicing::setOn(true));
+    EXPECT_EQ(speechRow(), "Speech: none") << "the switch says so";
     EXPECT_EQ(Notice::shownText(), "No speech");
     EXPECT_EQ(data->getGlobalValue(Settings::kSpeech), 0);
     chat(scene);
