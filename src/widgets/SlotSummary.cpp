@@ -69,7 +69,7 @@ void SlotSummary::showUnder(engine::Menu* menu, float H) {
         const int slot = item->getTag();
         const std::string line = slot >= 1 && slot <= 6 ? describe(slot) : "";
         if (!line.empty()) {
-            engine::Label* label = engine::Label::createWithTTF(line, "fonts/black.ttf", 0.032f * H);
+            engine::Label* label = engine::Label::createWithTTF(line, "fonts/black.ttf", 0.028f * H);
             label->setTextColor(engine::Color4B(200, 200, 200, 255));
             label->setAnchorPoint(engine::Vec2(0.5f, 1));
             label->setPosition(engine::Vec2(item->getContentSize().width / 2, 0));

@@ -498,4 +498,40 @@ TEST_F(MenuSceneTest, TheSettingPanelStoresEachChoiceAtOnceAndSwitchesTheLanguag
     EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0) << "and the way back works as before";
 }
 
+// Each used slot shows what it holds under its name, in the language shown: the case, the area,
+// the game's date and when it was saved (the file's time, local).
+TEST_F(MenuSceneTest, EachUsedSlotShowsItsCaseAreaDateAndSaveTimeInBothLanguages) {
+    DataMap values;
+    values["basic"] = DataMap{{"case", 2}, {"scene", "wine_estate"}, {"month", 10}, {"day", 9}, {"hour", 14}};
+    ASSERT_TRUE(files()->writeValueMapToFile(values, save_ / "independent_value_3.xml"));
+    const std::time_t savedAt = 1798000000;  // 2026-12-22, 16:26 UTC
+    std::filesystem::last_write_time(
+        save_ / "independent_value_3.xml",
+        std::filesystem::file_time_type::clock::now() + std::chrono::seconds(savedAt - std::time(nullptr)));
+    std::tm local{};
+    localtime_r(&savedAt, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local);
+
+    struct Case {
+        int language;
+        std::string summary;
+    };
+    for (const Case& c : {Case{0, std::string("Case 2 · Fang Wine Estate · Oct 9,PM 2 · saved ") + stamp},
+                          Case{1, std::string("第 2 案 · 方家酒庄 · 10月9日14时 · 存于 ") + stamp}}) {
+        storeGlobals(c.language, 1);
+        DataManager::destroyInstance();
+        MenuScene* menu = start();
+        const nlohmann::json summaries = menu->describeState()["slot_summaries"];
+        EXPECT_EQ(summaries[2], c.summary);
+        EXPECT_EQ(summaries[0], "") << "an empty slot holds nothing to show";
+        // Shown under the slot's name, which stays as it was.
+        EXPECT_EQ(slot(menu, 3)->getTitle(), text("data0_0") + "3");
+        auto* line = dynamic_cast<Label*>(slot(menu, 3)->getChildByName("summary"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getString(), c.summary);
+        director()->reset();
+    }
+}
+
 }  // namespace
