@@ -142,17 +142,15 @@ void RegularScene::endingEvent() {
     };
     addChild(blackBox(), 3);
 
-    std::string credits, thanks, title0Text, title1Text;
+    // The same credits as the title menu's credit panel.
+    const std::string credits = engine::lookup(DataManager::getInstance()->getUIText(), "credits").asString();
+    std::string thanks, title0Text, title1Text;
     float title0Size = 0.08f, title1Size = 0.16f, title1Y = 0.54f, title1ScaleY = 1.0f;
     if (language == 0) {
-        credits =
-            "[story] The duskfall team\n[music] The duskfall team\n[other] Friends of the river "
-            "town\n[engine] Our own little engine";
         thanks = "Thank you for playing!";
         title0Text = "Lamplight Cases";
         title1Text = "duskfall";
     } else if (language == 1) {
-        credits = "[故事] 暮落制作组\n[音乐] 暮落制作组\n[其他] 河边小镇的朋友们\n[引擎] 我们自己的小引擎";
         thanks = "感谢你的游玩！";
         title0Text = "灯下案卷";
         title1Text = "暮落";

@@ -72,6 +72,7 @@ void RegularScene::regularUpdate(float) {
         if (checkListener) dispatcher->removeEventListener(checkListener);
         checkListener = nullptr;
         if (cancelButton->getParent()) cancelButton->removeFromParent(true);
+        leaveCheckAreas();
         // An area without text (no tag entry held) would leave a shown box that nothing can
         // continue; give control straight back instead.
         if (lines.empty()) endOfScript();

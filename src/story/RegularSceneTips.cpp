@@ -1,4 +1,6 @@
 // The tip menu that opens when the hero is touched, and the question menu of the script.
+#include <cmath>
+
 #include "characters/GameHero.h"
 #include "data/DataManager.h"
 #include "engine/action/InstantActions.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TouchGeometry.h"
 #include "story/RegularScene.h"
 #include "widgets/StuffLibrary.h"
 
@@ -24,13 +27,27 @@ bool RegularScene::gameTipBegan(engine::Touch*, engine::Event*) {
 }
 
 void RegularScene::gameTipEnded(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 p = touch->getLocation() - worldLayer->getPosition();
     StuffLibrary::showStuff.clear();
     if (!hero || !hero->display) return;
-    if (!hero->display->getBoundingBox().containsPoint(p)) return;
-    if (tipMenuOpen || charaLock != 1) return;
+    // The hero as the world camera draws him: standing in front of the floor's far edge and with
+    // the world layer closing in after a conversation, he is drawn larger and away from where
+    // his box lies in the world layer's plane.
+    const engine::Rect drawn =
+        engine::TouchGeometry::worldRect(hero->display, hero->display->getArmatureRect());
+    if (!drawn.containsPoint(touch->getLocation())) return;
+    openTipMenu();
+}
+
+void RegularScene::openTipMenu() {
+    // Only while the hero walks freely and could be touched: not in a conversation, an
+    // investigation or behind a panel.
+    if (tipMenuOpen || charaLock != 1 || !tipListener || investigating || !hero || !hero->display) return;
+    if (!uiLayer->isVisible() || std::abs(uiLayer->getPositionY()) > 0.5f) return;
     tipMenuOpen = true;
     const float W = visibleWidth, H = visibleHeight;
+    // What is left of a menu still fading away goes at once.
+    uiLayer->removeChildByName("option_mask", true);
+    uiLayer->removeChildByName("option_list", true);
 
     engine::DrawNode* mask = engine::DrawNode::create(2);
     mask->setPosition(engine::Vec2(W / 2, H / 2));
@@ -60,9 +77,24 @@ void RegularScene::gameTipEnded(engine::Touch* touch, engine::Event*) {
     menu->runAction(engine::FadeIn::create(0.2f));
 }
 
+void RegularScene::closeTipMenu() {
+    if (!tipMenuOpen) return;
+    tipMenuOpen = false;
+    if (engine::Node* mask = uiLayer->getChildByName("option_mask"))
+        mask->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(true)}));
+    if (auto* menu = uiLayer->getChildByName<engine::Menu>("option_list")) {
+        menu->setEnabled(false);
+        menu->runAction(
+            engine::Sequence::create({engine::FadeOut::create(0.2f), engine::RemoveSelf::create(true)}));
+    }
+}
+
 void RegularScene::gameTipCallBack(engine::Node* item) {
     const int tag = item->getTag();
-    if (tag == 0 || tag == 1) {
+    // A tip is a thought of the hero walking freely: it never cuts into a script that runs.
+    const bool scriptRunning = charaLock != 1 || textLayer->isVisible() || investigating;
+    if ((tag == 0 || tag == 1) && !scriptRunning) {
         const engine::DataList tips = engine::FileUtils::getInstance()->getValueVectorFromFile(
             tag == 0 ? "script/tips/tip1.xml" : "script/tips/tip2.xml");
         for (const engine::DataValue& tip : tips) {
@@ -76,16 +108,25 @@ void RegularScene::gameTipCallBack(engine::Node* item) {
         giveControlToScript();
         scriptTalk();
     }
-    tipMenuOpen = false;
-    if (engine::Node* mask = uiLayer->getChildByName("option_mask"))
-        mask->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(true)}));
-    if (engine::Node* menu = uiLayer->getChildByName("option_list"))
-        menu->runAction(
-            engine::Sequence::create({engine::FadeOut::create(0.2f), engine::RemoveSelf::create(true)}));
+    closeTipMenu();
+}
+
+void RegularScene::putEvidenceAway() {
+    StuffLibrary::showStuff.clear();
+    // A word over the hero's head, since a key press has nothing else to show for it.
+    const float H = visibleHeight;
+    uiLayer->removeChildByName("stuffAway", true);
+    engine::Label* note = engine::Label::createWithTTF(
+        engine::lookup(DataManager::getInstance()->getUIText(), "stuff_away").asString(), kFont, 0.06f * H);
+    note->enableShadow(engine::Color4B(40, 40, 40, 255), engine::Size(-2, -2), 0);
+    note->setPosition(engine::Vec2(originX + visibleWidth / 2, originY + 0.8f * H));
+    uiLayer->addChild(note, 2, "stuffAway");
+    note->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.4f), engine::RemoveSelf::create(true)}));
 }
 
 void RegularScene::openQuestionMenu(const std::string& questionKey) {
+    closeTipMenu();
     const float W = visibleWidth, H = visibleHeight;
     scriptInfo.stepIndex = 0;
     textLayer->setVisible(false);

@@ -85,6 +85,7 @@ void showAndEnable(engine::Button* button, bool on) {
 }  // namespace
 
 void RegularScene::giveControlToScript() {
+    closeTipMenu();
     showAndEnable(talkButton, false);
     showAndEnable(investigateButton, false);
     showAndEnable(continueButton, true);
@@ -112,10 +113,18 @@ bool RegularScene::sceneUI() {
             engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_zh.xml");
 
     menuToggle = engine::CheckBox::create("item/menu.png", "item/return.png");
-    // Talk, investigate and continue carry the same titles in both languages.
-    talkButton = makeButton("item/square.png", "", "谈话", 0.4f, 0.2f, H, [this] { onTalk(); });
-    investigateButton = makeButton("item/square.png", "", "调查", 0.4f, 0.2f, H, [this] { onInvestigate(); });
-    continueButton = makeButton("item/square.png", "", "继续", 0.4f, 0.2f, H, [this] { onContinue(); });
+    // Talk, investigate and continue are titled in the player's language; a language whose
+    // interface texts have no such title keeps the Chinese one the buttons have always had.
+    auto title = [&uiText](const char* key, const char* fallback) {
+        const std::string text = engine::lookup(uiText, key).asString();
+        return text.empty() ? std::string(fallback) : text;
+    };
+    talkButton =
+        makeButton("item/square.png", "", title("talk", "谈话"), 0.4f, 0.2f, H, [this] { onTalk(); });
+    investigateButton = makeButton("item/square.png", "", title("investigate", "调查"), 0.4f, 0.2f, H,
+                                   [this] { onInvestigate(); });
+    continueButton =
+        makeButton("item/square.png", "", title("continue", "继续"), 0.4f, 0.2f, H, [this] { onContinue(); });
     cancelButton =
         makeButton("item/cancel_normal.png", "item/cancel_selected.png",
                    engine::lookup(uiText, "cancel").asString(), 0.5f, 0.16f, H, [this] { onCancel(); });
@@ -190,6 +199,13 @@ bool RegularScene::sceneUI() {
     uiLayer->addChild(joystick, 0, "joystick");
     schedule([this](float dt) { hero_move(dt); }, "hero_move");
 
+    // The keyboard and controller reach these through keys of their own (RegularSceneKeys), so
+    // the focus keeps to menus, panels, questions, tips and check areas, and the arrows walk.
+    for (engine::Node* ownKeys : std::initializer_list<engine::Node*>{
+             talkButton, investigateButton, continueButton, menuToggle, cancelButton})
+        ownKeys->setFocusRole(engine::FocusRole::SKIP);
+    selectLayer->setFocusRole(engine::FocusRole::SCOPE);
+
     makeTipListener();
     makeKeyListener();
     addChild(uiLayer, 2);
@@ -233,6 +249,7 @@ void RegularScene::onTalk() {
 }
 
 void RegularScene::onInvestigate() {
+    closeTipMenu();
     menuToggle->setTouchEnabled(false);
     talkButton->setTouchEnabled(false);
     investigateButton->setTouchEnabled(false);
@@ -249,6 +266,13 @@ void RegularScene::onInvestigate() {
     dispatcher->addEventListenerWithSceneGraphPriority(checkListener, this);
     investigating = true;
     addChild(cancelButton, 2);
+    // The areas join the focus while the player looks for one.
+    for (const auto& area : checkAreas) area->placeIn(worldLayer);
+}
+
+void RegularScene::leaveCheckAreas() {
+    for (const auto& area : checkAreas)
+        if (area->getParent()) area->removeFromParent(false);
 }
 
 void RegularScene::onCancel() {
@@ -263,6 +287,7 @@ void RegularScene::onCancel() {
     if (checkListener) dispatcher->removeEventListener(checkListener);
     checkListener = nullptr;
     cancelButton->removeFromParent(true);
+    leaveCheckAreas();
     makeTipListener();
 }
 
@@ -271,7 +296,10 @@ void RegularScene::onContinue() {
 }
 
 void RegularScene::onMenuToggle(bool selected) {
-    if (selected) selectLayer->setPositionY(-visibleHeight);
+    if (selected) {
+        closeTipMenu();
+        selectLayer->setPositionY(-visibleHeight);
+    }
     slideUp(selectLayer, visibleHeight);
 }
 
@@ -292,6 +320,7 @@ void RegularScene::onSelect(int option) {
             SceneManager::getInstance()->changeScene(SceneManager::en_MapSelection);
             break;
         case 1:
+            closeTipMenu();
             openPanel = 0;
             StuffLibrary::showStuff.clear();
             fillStuffList();
@@ -303,6 +332,7 @@ void RegularScene::onSelect(int option) {
             showAndEnable(returnButton, true);
             break;
         case 2:
+            closeTipMenu();
             openPanel = 1;
             menuToggle->setSelected(false);
             slideUp(uiLayer, H);

@@ -35,6 +35,11 @@ public:
     void selectedItemEvent(engine::Ref* sender, int type);
     void showText(const engine::DataList& texts);
 
+    /// The discard question is up.
+    bool isAskingToDiscard() const { return tossNode && tossNode->getParent() != nullptr; }
+    /// Keeps the item and closes the discard question, as its "keep" button does.
+    void cancelDiscard() { onCancel(); }
+
     bool closeRequested = false;
     engine::DataMap detailTexts;
     std::string selectedStuff;

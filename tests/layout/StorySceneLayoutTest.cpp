@@ -107,6 +107,8 @@ protected:
         const Rect inside(margin, margin, screen.width - 2 * margin, screen.height - 2 * margin);
         std::vector<std::string> titles;
         for (const ControlInfo& c : ControlFinder::visibleControls(director()->getRunningScene(), screen)) {
+            // Check areas are spots of the scenery, shown only as far as they are on the screen.
+            if (c.kind == "check_area") continue;
             titles.push_back(c.title);
             const Rect& r = c.rect;
             const bool fits = r.getMinX() >= inside.getMinX() && r.getMaxX() <= inside.getMaxX() &&
@@ -129,7 +131,8 @@ TEST_P(StorySceneLayoutTest, EveryControlOfTheInterfaceStaysInsideTheScreen) {
     GameScene* scene = enter();
     ASSERT_NE(scene, nullptr);
     std::vector<std::string> titles = checkControls("walking");
-    EXPECT_TRUE(has(titles, "谈话") && has(titles, "调查"));
+    EXPECT_TRUE(has(titles, scene->talkButton->getTitleText()) &&
+                has(titles, scene->investigateButton->getTitleText()));
 
     tap(scene->menuToggle);
     titles = checkControls("menu open");
@@ -166,8 +169,8 @@ TEST_P(StorySceneLayoutTest, EveryControlOfTheInterfaceStaysInsideTheScreen) {
     ASSERT_FALSE(scene->investigating);
 
     // The tips open when the hero is touched.
-    const Rect hero = scene->hero->display->getBoundingBox();
-    tapAt(scene->worldLayer->getPosition() + Vec2(hero.getMidX(), hero.getMidY()));
+    const Rect hero = TouchGeometry::worldRect(scene->hero->display, scene->hero->display->getArmatureRect());
+    tapAt(Vec2(hero.getMidX(), hero.getMidY()));
     frames(20);
     ASSERT_TRUE(scene->tipMenuOpen);
     titles = checkControls("tips");

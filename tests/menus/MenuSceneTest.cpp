@@ -3,12 +3,16 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "data/TempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/Plist.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -232,7 +236,15 @@ TEST(MenuSceneCredits, NameTheStagedTypeface) {
     TTF_CloseFont(font);
     TTF_Quit();
     const std::string firstWord = family.substr(0, family.find(' '));
-    EXPECT_NE(MenuScene::infoText(0).find(firstWord + " font"), std::string::npos) << family;
+    // The title's credit panel and the ending both show the interface text "credits".
+    std::ifstream in(DUSKFALL_SOURCE_DIR "/assets/script/ui/uiText_en.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::DataValue texts;
+    ASSERT_TRUE(engine::Plist::parse(text.str(), &texts));
+    EXPECT_NE(engine::lookup(texts.asMap(), "credits").asString().find(firstWord + " font"),
+              std::string::npos)
+        << family;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/TouchGeometry.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ protected:
         scene = enter();
         frames(1);
     }
+    /// Touches the middle of the hero as the world camera draws him.
     void touchHero() {
-        const engine::Rect box = scene->hero->display->getBoundingBox();
-        tap(engine::Vec2(box.getMidX(), box.getMidY()) + scene->worldLayer->getPosition());
+        const engine::Rect drawn =
+            engine::TouchGeometry::worldRect(scene->hero->display, scene->hero->display->getArmatureRect());
+        tap(engine::Vec2(drawn.getMidX(), drawn.getMidY()));
     }
     engine::Menu* tipMenu() { return scene->uiLayer->getChildByName<engine::Menu>("option_list"); }
     /// Chooses tip item `tag` once the menu has faded in.
