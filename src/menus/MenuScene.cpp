@@ -274,6 +274,7 @@ void MenuScene::initDataLayer() {
     dataMenu->addChild(mode);
     dataMenu->setPosition(W / 2, H / 2);
     dataMenu->alignItemsVertically();
+    dataMenu->setFocusRole(FocusRole::PREFERRED);  // keys start on the first slot
     layer->addChild(dataMenu);
     layer->setPositionY(-H);
 }
@@ -318,6 +319,7 @@ void MenuScene::initOptionLayer() {
         optionMenu->addChild(toggle);
     }
     optionMenu->alignItemsVertically();
+    optionMenu->setFocusRole(FocusRole::PREFERRED);
     layer->addChild(optionMenu);
     layer->setPositionY(-H);
 }

@@ -136,6 +136,8 @@ public:
     void chooseCheckArea(namedRect* area);
     /// Takes the check areas out of the world layer again when investigating ends.
     void leaveCheckAreas();
+    /// Draws the action buttons see-through while the hero or the follower stands under them.
+    void keepCharactersInSight();
 
     // --- Clock display -------------------------------------------------------------------------
     bool sceneDate();
@@ -195,6 +197,8 @@ public:
     engine::Layer* textLayer = nullptr;
     engine::Layer* uiLayer = nullptr;
     engine::Layer* selectLayer = nullptr;
+    /// Holds the talk, investigate and continue buttons in `uiLayer`.
+    engine::Node* actionButtons = nullptr;
     engine::Button* talkButton = nullptr;
     engine::Button* investigateButton = nullptr;
     engine::Button* continueButton = nullptr;

@@ -13,8 +13,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/ui/Button.h"
 #include "story/RegularScene.h"
 #include "widgets/ShowText.h"
+#include "widgets/StuffLibrary.h"
 
 namespace {
 const char* const kFont = "fonts/black.ttf";
@@ -105,6 +107,11 @@ void RegularScene::sleepEvent() {
     if (charaLock == 0) charaLock = 1;
     textLayer->setVisible(false);
     if (engine::Node* cover = getChildByName("cover")) cover->setVisible(true);
+    // The frozen scene is left through the menu only: no continue button stays lit with nothing
+    // to continue, and no evidence stays held out, so the first Escape (B, Start) opens the menu.
+    continueButton->setVisible(false);
+    continueButton->setTouchEnabled(false);
+    StuffLibrary::showStuff.clear();
 }
 
 void RegularScene::rebuildEvent() {

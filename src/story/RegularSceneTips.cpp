@@ -1,4 +1,5 @@
 // The tip menu that opens when the hero is touched, and the question menu of the script.
+#include <algorithm>
 #include <cmath>
 
 #include "characters/GameHero.h"
@@ -91,10 +92,12 @@ void RegularScene::closeTipMenu() {
 }
 
 void RegularScene::gameTipCallBack(engine::Node* item) {
+    // A tip is a thought of the hero walking freely: a menu that a conversation, an
+    // investigation, a question or a panel has closed (it may still be fading) plays nothing, so
+    // a tip never cuts into the script that runs.
+    if (!tipMenuOpen) return;
     const int tag = item->getTag();
-    // A tip is a thought of the hero walking freely: it never cuts into a script that runs.
-    const bool scriptRunning = charaLock != 1 || textLayer->isVisible() || investigating;
-    if ((tag == 0 || tag == 1) && !scriptRunning) {
+    if (tag == 0 || tag == 1) {
         const engine::DataList tips = engine::FileUtils::getInstance()->getValueVectorFromFile(
             tag == 0 ? "script/tips/tip1.xml" : "script/tips/tip2.xml");
         for (const engine::DataValue& tip : tips) {
@@ -129,10 +132,10 @@ void RegularScene::openQuestionMenu(const std::string& questionKey) {
     closeTipMenu();
     const float W = visibleWidth, H = visibleHeight;
     scriptInfo.stepIndex = 0;
-    textLayer->setVisible(false);
-    engine::DrawNode* grayBox = engine::DrawNode::create(2);
-    grayBox->drawSolidRect(engine::Vec2(originX, originY), engine::Vec2(W, H), engine::Color4F(0, 0, 0, 1));
-    grayBox->setOpacity(100);
+    // The line that asks stays in its box below the answers; nothing continues it but an answer.
+    const bool prompt = textLayer->isVisible();
+    continueButton->setVisible(false);
+    continueButton->setTouchEnabled(false);
 
     const int language = DataManager::getInstance()->getCurLanguage();
     engine::DataMap questions;
@@ -145,18 +148,31 @@ void RegularScene::openQuestionMenu(const std::string& questionKey) {
     const engine::DataList& answers = engine::lookup(questions, questionKey).asList();
 
     questionMenu->removeAllChildren(true);
+    float width = 0, height = 0;
+    const float padding = 0.03f * H;
     for (const engine::DataValue& answer : answers) {
         const engine::DataList& pair = answer.asList();
         const std::string key = pair.size() > 0 ? pair[0].asString() : "";
         const std::string text = pair.size() > 1 ? pair[1].asString() : "";
-        engine::Label* label = engine::Label::createWithTTF(text, kFont, 0.1f * H);
+        engine::Label* label = engine::Label::createWithTTF(text, kFont, 0.075f * H);
         engine::MenuItemLabel* item = engine::MenuItemLabel::create(
             label, [this](engine::Ref* sender) { menuCloseCallback(dynamic_cast<engine::Node*>(sender)); });
         item->setName(key);
         questionMenu->addChild(item);
+        width = std::max(width, item->getContentSize().width);
+        height += item->getContentSize().height + padding;
     }
-    questionMenu->setPosition(engine::Vec2(W / 2, H / 2));
-    questionMenu->alignItemsVertically();
+    // The answers stand on a panel of their own, above the line that asks when there is one.
+    const engine::Vec2 centre(originX + W / 2,
+                              originY + (prompt ? 0.4f * H + 0.5f * std::min(height, 0.5f * H) : 0.5f * H));
+    questionMenu->setPosition(centre);
+    questionMenu->alignItemsVerticallyWithPadding(padding);
+    engine::DrawNode* grayBox = engine::DrawNode::create(2);
+    const engine::Vec2 half(width / 2 + 0.06f * H, height / 2 + 0.02f * H);
+    grayBox->drawSolidRect(centre - half - engine::Vec2(2, 2), centre + half + engine::Vec2(2, 2),
+                           engine::Color4F(0.85f, 0.65f, 0.35f, 1));
+    grayBox->drawSolidRect(centre - half, centre + half, engine::Color4F(0.05f, 0.05f, 0.07f, 1));
+    grayBox->setOpacity(215);
     uiLayer->addChild(grayBox, 0, "grayBox");
     uiLayer->addChild(questionMenu);
 }

@@ -14,6 +14,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -41,6 +42,11 @@ engine::Button* makeButton(const std::string& normal, const std::string& pressed
         button->setTitleFontName(kFont);
         button->setTitleFontSize(titleSize * imageHeight);
         button->setTitleText(title);
+        // A title too long for its button ("Investigate" on a square) is set smaller to fit.
+        const engine::Label* label = button->getTitleLabel();
+        const float room = 0.84f * button->getContentSize().width;
+        if (label && label->getContentSize().width > room)
+            button->setTitleFontSize(titleSize * imageHeight * room / label->getContentSize().width);
     }
     if (imageHeight > 0) button->setScale(scale * H / imageHeight);
     button->addTouchEventListener([onEnded](engine::Ref*, engine::TouchEventType type) {
@@ -133,13 +139,17 @@ bool RegularScene::sceneUI() {
     // The cancel button lives off the tree between investigations.
     cancelButton->retain();
 
+    // The three action buttons share one holder, so that they can be drawn see-through over
+    // the characters (RegularSceneFrame) without touching the talk button's own lit or dim look.
+    actionButtons = engine::Node::create();
+    uiLayer->addChild(actionButtons);
     talkButton->setPosition(engine::Vec2(ox + W - 0.32f * H, oy + 0.1f * H));
-    uiLayer->addChild(talkButton);
+    actionButtons->addChild(talkButton);
     talkButton->setOpacity(100);
     investigateButton->setPosition(engine::Vec2(ox + W - 0.18f * H, oy + 0.32f * H));
-    uiLayer->addChild(investigateButton);
+    actionButtons->addChild(investigateButton);
     continueButton->setPosition(engine::Vec2(ox + W - 0.2f * H, oy + 0.2f * H));
-    uiLayer->addChild(continueButton);
+    actionButtons->addChild(continueButton);
     continueButton->setVisible(false);
     continueButton->setTouchEnabled(false);
     const engine::Rect screen(ox, oy, W, H);
@@ -310,6 +320,7 @@ void RegularScene::fillStuffList() {
     stuffLibrary->fillList();
     // Items gained since the scene began widen the strip, so every entry can be scrolled to.
     stuffLibrary->updateInnerWidth();
+    stuffLibrary->refreshChosen();
 }
 
 void RegularScene::onSelect(int option) {

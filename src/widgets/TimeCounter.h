@@ -21,6 +21,10 @@ public:
     /// Sets the hour; an hour not later than the current one passes midnight into the next day.
     static void setTime(int newHour);
 
+    /// How far the veils fade in: the evening's orange, the night's blue.
+    static constexpr uint8_t kEveningOpacity = 50;
+    static constexpr uint8_t kNightOpacity = 165;
+
     static GameTime gameTime;
     static int gamePeriod;  // 0 day, 1 evening, 2 night
     static const int monthArray[12];
@@ -35,4 +39,6 @@ protected:
 
 private:
     static void nextDay();
+    /// Fades the veils to the period's and plays its music (day and night have their own).
+    void enterPeriod(int period);
 };

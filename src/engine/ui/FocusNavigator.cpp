@@ -167,9 +167,13 @@ void FocusNavigator::remember(Node* node) {
     if (history_.size() > kHistoryLength) history_.erase(history_.begin());
 }
 
-void FocusNavigator::land(Node* node, const std::vector<Target>& targets) {
+void FocusNavigator::land(Node* node, const std::vector<Target>& targets, bool byPlayer) {
+    // Only where the player put the focus is worth coming back to; a place it was put by itself
+    // would take it back from the screen's preferred control as soon as that shows.
+    const bool leavingPlayersPlace = movedByPlayer_;
+    movedByPlayer_ = byPlayer && node;
     if (node == focused_.get()) return;
-    if (focused_) remember(focused_.get());
+    if (focused_ && leavingPlayersPlace) remember(focused_.get());
     focused_ = node;
     focusedInfo_ = ControlInfo();
     focusMoving_ = false;
@@ -196,18 +200,22 @@ void FocusNavigator::refresh(bool frameEnd) {
         history_.clear();
         focused_.reset();
         focusedInfo_ = ControlInfo();
+        movedByPlayer_ = false;
         scene_ = scene;
     }
     const std::vector<Target> targets = collect();
+    // Until the player moves it, the focus follows the best place as controls come and go (a
+    // panel's list arriving after its return button).
+    Node* best = movedByPlayer_ ? nullptr : pick(targets);
     for (const Target& t : targets) {
-        if (t.node == focused_.get()) {
+        if (t.node == focused_.get() && (!best || best == t.node)) {
             const bool moved = !(t.info.rect == focusedInfo_.rect);
             focusMoving_ = moved || (focusMoving_ && !frameEnd);
             focusedInfo_ = t.info;
             return;
         }
     }
-    land(pick(targets), targets);
+    land(best ? best : pick(targets), targets, false);
 }
 
 Node* FocusNavigator::neighbour(const std::vector<Target>& targets, Move move) const {
@@ -264,6 +272,7 @@ bool FocusNavigator::handleKey(const std::string& key, bool pressed) {
         // twice.
         if (focusMoving_) return true;
         RefPtr<Node> chosen = focused_;  // its handler may take it off the screen
+        movedByPlayer_ = true;
         chosen->activateControl();
         return true;
     }
@@ -273,7 +282,7 @@ bool FocusNavigator::handleKey(const std::string& key, bool pressed) {
         return true;
     }
     const std::vector<Target> targets = collect();
-    if (Node* next = neighbour(targets, move)) land(next, targets);
+    if (Node* next = neighbour(targets, move)) land(next, targets, true);
     return true;
 }
 
@@ -325,6 +334,7 @@ void FocusNavigator::reset() {
     focusedInfo_ = ControlInfo();
     history_.clear();
     scene_.reset();
+    movedByPlayer_ = false;
     keysInUse_ = false;
     focusMoving_ = false;
     shiftHeld_ = false;

@@ -74,7 +74,8 @@ private:
     void refresh(bool frameEnd);
     std::vector<Target> collect() const;
     Node* pick(const std::vector<Target>& targets) const;
-    void land(Node* node, const std::vector<Target>& targets);
+    /// Focuses `node` (null: nothing), telling the observer; `byPlayer`: a move of the player's.
+    void land(Node* node, const std::vector<Target>& targets, bool byPlayer);
     void remember(Node* node);
     /// Scrolls the focused control's scroll view to it, while keys are in use.
     void scrollIntoView();
@@ -85,7 +86,8 @@ private:
     std::vector<RefPtr<Node>> history_;  // focused before, the latest last
     RefPtr<Node> scene_;                 // the screen the focus and its history belong to
     bool keysInUse_ = false;
-    bool focusMoving_ = false;  // the focused control moved in the last frame (a sliding panel)
+    bool focusMoving_ = false;
+    bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found  // the focused control moved in the last frame (a sliding panel)
     bool shiftHeld_ = false;
     Observer observer_;
 };

@@ -411,6 +411,7 @@ g speak
   zh 你们会后悔的，你们所有人。
 event_deg
 event_m:finale
+event_c:8
 event_add_img:front_page
 n
   en The next morning the Town Daily ran its front page after all.
