@@ -122,7 +122,7 @@ void RegularScene::putEvidenceAway() {
     engine::Label* note = engine::Label::createWithTTF(
         engine::lookup(DataManager::getInstance()->getUIText(), "stuff_away").asString(), kFont, 0.06f * H);
     note->enableShadow(engine::Color4B(40, 40, 40, 255), engine::Size(-2, -2), 0);
-    note->setPosition(engine::Vec2(originX + visibleWidth / 2, originY + 0.8f * H));
+    note->setPosition(engine::Vec2(originX + visibleWidth / 2, originY + 0.68f * H));  // under "Enter here"
     uiLayer->addChild(note, 2, "stuffAway");
     note->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.4f), engine::RemoveSelf::create(true)}));

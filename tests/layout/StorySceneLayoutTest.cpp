@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "engine/automation/ControlFinder.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -216,6 +217,41 @@ TEST_P(StorySceneLayoutTest, TheMenusReturnButtonsStandWhereTheMenuButtonStands)
         EXPECT_NEAR(r.getMinY(), toggle.getMinY(), 0.01f);
         EXPECT_NEAR(r.size.width, toggle.size.width, 0.01f);
         EXPECT_NEAR(r.size.height, toggle.size.height, 0.01f);
+    }
+}
+
+// An item's description keeps the writer's line breaks, except after a line too long for the
+// box: there the box's own wrap has broken the line already, and a second break would leave a
+// stub ("...bought at / half price / the morning...").
+TEST_P(StorySceneLayoutTest, EvidenceDescriptionsAreWrappedOnce) {
+    GameScene* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    StuffLibrary* library = scene->stuffLibrary;
+    const float width = library->descriptionLabel->getDimensions().width;
+    const float size = library->descriptionLabel->getFontSize();
+    for (const auto& item : library->detailTexts) {
+        ASSERT_GT(item.second.asList().size(), 1u) << item.first;
+        const std::string text = item.second.asList()[1].asString();
+        const std::string shown = library->layoutDescription(text);
+        EXPECT_EQ(shown.find('\\'), std::string::npos) << item.first;
+        // Every break that stayed follows a line that fits on one line of the box.
+        std::istringstream lines(shown);
+        std::string line;
+        std::vector<std::string> all;
+        while (std::getline(lines, line)) all.push_back(line);
+        for (size_t i = 0; i + 1 < all.size(); ++i) {
+            Label* measure = Label::createWithTTF(all[i], "fonts/black.ttf", size);
+            EXPECT_LE(measure->getContentSize().width, width)
+                << item.first << ": \"" << all[i] << "\" then a break";
+        }
+    }
+    if (std::get<1>(GetParam()) == 0) {
+        // One line too long for the box runs on; one that fits keeps its break.
+        EXPECT_EQ(library->layoutDescription(
+                      "An Amber Reserve label from the Fang cellar floor.\\The glue is wet."),
+                  "An Amber Reserve label from the Fang cellar floor. The glue is wet.");
+        EXPECT_EQ(library->layoutDescription("A brass key.\\Filings on its teeth."),
+                  "A brass key.\nFilings on its teeth.");
     }
 }
 

@@ -1,6 +1,7 @@
 // Desktop keys: walking, running and pushing up through the joystick, talk, investigate,
 // continue and the menu, each only while its touch control is usable.
 #include "SceneFixture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -124,6 +125,12 @@ TEST_F(KeysTest, EscapePutsAwayTheEvidenceHeldOut) {
     press("escape");
     EXPECT_EQ(StuffLibrary::showStuff, "");
     EXPECT_FALSE(scene->menuToggle->isSelected()) << "putting the evidence away opens no menu";
+    // A key press has nothing else to show for it: a word says so, then goes.
+    auto* note = scene->uiLayer->getChildByName<engine::Label>("stuffAway");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), "Put away");
+    frames(120);
+    EXPECT_EQ(scene->uiLayer->getChildByName("stuffAway"), nullptr);
     frames(2);
     EXPECT_FALSE(scene->hero->showingStuff) << "the hero lowers his hand";
     press("e");

@@ -324,7 +324,7 @@ void FocusNavigator::draw(Renderer* renderer, const Rect& viewport) const {
             renderer->drawTriangles(nullptr, quad, 4, indices, 6);
         }
     };
-    const float width = std::max(2.0f, std::round(3 * scale));
+    const float width = std::max(3.0f, std::round(4 * scale));
     frame(-1, width + 2, kRingEdge);
     frame(0, width, kRingColour);
 }
