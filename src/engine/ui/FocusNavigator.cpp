@@ -7,6 +7,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGeometry.h"
@@ -73,56 +74,93 @@ FocusNavigator::Move FocusNavigator::moveOf(const std::string& key) {
     return Move::NONE;
 }
 
+namespace {
+
+// One walk over the running scene in draw order, past what cannot hold a control that takes the
+// focus: hidden subtrees, SKIP subtrees and the inside of a control (a list entry's picture).
+struct TargetWalk {
+    struct Found {
+        Node* node;
+        ControlInfo info;
+        const Node* scope;  // the innermost SCOPE above it
+        size_t scopeOrder;  // where that scope came in the walk
+    };
+    Rect visible;  // the screen
+    Rect screen;   // the screen with a point of slack all round
+    std::vector<Found> found;
+    size_t order = 0;
+
+    void visit(Node* node, const Node* scope, size_t scopeOrder, const Node* clip, size_t depth = 0) {
+        if (!node->isVisible() || node->getFocusRole() == FocusRole::SKIP) return;
+        ++order;
+        if (node->isFocusTarget()) {
+            ControlInfo info;
+            // In a scroll view the control may be scrolled away: it is scrolled back when focused.
+            if (node->describeControl(info) && info.enabled &&
+                isInside(screen, clip ? TouchGeometry::worldRect(clip) : info.rect))
+                found.push_back({node, info, scope, scopeOrder});
+            return;
+        }
+        const std::vector<Node*>& children = node->getChildren();
+        if (children.empty()) return;
+        // A panel parked a screen height below (or above) the screen holds nothing on it.
+        if (dynamic_cast<const Layer*>(node)) {
+            const float y = node->getNodeToWorldTransform().m[13];
+            if (y >= visible.getMaxY() - 1 || y <= visible.getMinY() - visible.size.height + 1) return;
+        }
+        if (node->getFocusRole() == FocusRole::SCOPE) {
+            scope = node;
+            scopeOrder = order;
+        }
+        auto* widget = dynamic_cast<const Widget*>(node);
+        if (widget && widget->clipsChildren()) clip = node;
+        // In draw order; the sort is skipped when the children already stand in it (most do).
+        auto drawsBefore = [](const Node* a, const Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        };
+        if (std::is_sorted(children.begin(), children.end(), drawsBefore)) {
+            for (Node* child : children) visit(child, scope, scopeOrder, clip, depth + 1);
+            return;
+        }
+        if (scratch.size() <= depth) scratch.resize(depth + 1);
+        scratch[depth].assign(children.begin(), children.end());
+        std::sort(scratch[depth].begin(), scratch[depth].end(), drawsBefore);
+        // By index: deeper calls may grow `scratch` and move this depth's list (its contents stay).
+        for (size_t i = 0; i < scratch[depth].size(); ++i)
+            visit(scratch[depth][i], scope, scopeOrder, clip, depth + 1);
+    }
+
+    std::vector<std::vector<Node*>> scratch;  // sorted children, one list per depth
+};
+
+}  // namespace
+
 std::vector<FocusNavigator::Target> FocusNavigator::collect() const {
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
     if (!scene || director->isInTransition()) return {};
-    std::vector<Node*> nodes;
-    scene->collectInDrawOrder(nodes);
     const Vec2 origin = director->getVisibleOrigin();
     const Size visible = director->getVisibleSize();
+    TargetWalk walk;
     // A point of slack: controls laid out flush with the screen's edge still count as on it.
-    const Rect screen(origin.x - 1, origin.y - 1, visible.width + 2, visible.height + 2);
+    walk.visible = Rect(origin.x, origin.y, visible.width, visible.height);
+    walk.screen = Rect(origin.x - 1, origin.y - 1, visible.width + 2, visible.height + 2);
+    walk.visit(scene, nullptr, 0, nullptr);
 
-    struct Found {
-        Target target;
-        const Node* scope;
-    };
-    std::vector<Found> found;
+    // A dialog holds the focus: only the controls of the topmost scope that has any.
     const Node* topScope = nullptr;
-    size_t topScopeIndex = 0;
-    for (Node* node : nodes) {
-        if (!node->isFocusTarget() || node->getFocusRole() == FocusRole::SKIP) continue;
-        ControlInfo info;
-        if (!node->describeControl(info) || !info.enabled || !node->isVisibleInTree()) continue;
-        const Node* scope = nullptr;
-        const Node* clip = nullptr;
-        bool skip = false;
-        for (const Node* a = node->getParent(); a && !skip; a = a->getParent()) {
-            // A control inside another (a list entry's picture button) is reached through it.
-            skip = a->getFocusRole() == FocusRole::SKIP || a->isFocusTarget();
-            if (!scope && a->getFocusRole() == FocusRole::SCOPE) scope = a;
-            if (!clip) {
-                auto* widget = dynamic_cast<const Widget*>(a);
-                if (widget && widget->clipsChildren()) clip = a;
-            }
+    size_t topOrder = 0;
+    for (const TargetWalk::Found& f : walk.found) {
+        if (f.scope && (!topScope || f.scopeOrder > topOrder)) {
+            topScope = f.scope;
+            topOrder = f.scopeOrder;
         }
-        if (skip) continue;
-        // In a scroll view the control may be scrolled away: it is scrolled back when focused.
-        if (!isInside(screen, clip ? TouchGeometry::worldRect(clip) : info.rect)) continue;
-        if (scope) {
-            const size_t index = size_t(std::find(nodes.begin(), nodes.end(), scope) - nodes.begin());
-            if (!topScope || index > topScopeIndex) {
-                topScope = scope;
-                topScopeIndex = index;
-            }
-        }
-        found.push_back({{node, info}, scope});
     }
-
     std::vector<Target> targets;
-    for (const Found& f : found)
-        if (!topScope || hasAncestor(f.target.node, topScope)) targets.push_back(f.target);
+    for (const TargetWalk::Found& f : walk.found)
+        if (!topScope || f.node == topScope || hasAncestor(f.node, topScope))
+            targets.push_back({f.node, f.info});
 
     // Reading order: rows from the top, each from the left. A control joins the row of the one
     // above it when its middle lies within that one's height.
