@@ -33,6 +33,21 @@ protected:
         parent->addChild(b);
         return b;
     }
+    /// A horizontal list 300 wide at (100, 100) of `count` entries "entry0"... `width` wide.
+    ListView* makeList(int count, float width) {
+        ListView* list = ListView::create();
+        list->setDirection(ScrollView::Direction::HORIZONTAL);
+        list->setContentSize(Size(300, 60));
+        list->setPosition(100, 100);
+        for (int i = 0; i < count; ++i) {
+            Layout* entry = Layout::create();
+            entry->setContentSize(Size(width, 60));
+            entry->setName("entry" + std::to_string(i));
+            list->pushBackCustomItem(entry);
+        }
+        scene->addChild(list);
+        return list;
+    }
     void press(const std::string& key) {
         input()->keyPressed(key);
         input()->keyReleased(key);
@@ -130,21 +145,11 @@ TEST_F(FocusTest, ReturnActsOnEveryKindOfControlAsATapWould) {
     menu->setPosition(500, 480);
     scene->addChild(menu);
 
-    ListView* list = ListView::create();
-    list->setDirection(ScrollView::Direction::HORIZONTAL);
-    list->setContentSize(Size(300, 60));
-    list->setPosition(100, 100);
+    ListView* list = makeList(2, 60);
     std::vector<std::pair<int, int>> selections;  // (event type, index)
     list->addEventListener([&](Ref*, ListViewEventType type) {
         selections.emplace_back(int(type), list->getCurSelectedIndex());
     });
-    for (int i = 0; i < 2; ++i) {
-        Layout* entry = Layout::create();
-        entry->setContentSize(Size(60, 60));
-        entry->setName("entry" + std::to_string(i));
-        list->pushBackCustomItem(entry);
-    }
-    scene->addChild(list);
     frame();
 
     EXPECT_EQ(order(), (std::vector<std::string>{"b", "box", "toggle", "entry0", "entry1"}));
@@ -286,17 +291,7 @@ TEST_F(FocusTest, ATouchHidesTheRingAndTheFirstMoveAfterItOnlyShowsIt) {
 }
 
 TEST_F(FocusTest, AnEntryScrolledAwayIsScrolledBackWhenFocusedByKeys) {
-    ListView* list = ListView::create();
-    list->setDirection(ScrollView::Direction::HORIZONTAL);
-    list->setContentSize(Size(300, 60));
-    list->setPosition(100, 100);
-    for (int i = 0; i < 8; ++i) {
-        Layout* entry = Layout::create();
-        entry->setContentSize(Size(90, 60));
-        entry->setName("entry" + std::to_string(i));
-        list->pushBackCustomItem(entry);
-    }
-    scene->addChild(list);
+    ListView* list = makeList(8, 90);
     frame();
     EXPECT_EQ(order().size(), 8u) << "entries out of the view can take the focus";
     EXPECT_EQ(list->getInnerContainerPosition().x, 0) << "a touch player's list does not move by itself";
