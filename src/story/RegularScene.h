@@ -186,7 +186,8 @@ public:
     std::vector<RegularRole*> roles;
     PasserbyManager* passerbyManager = nullptr;
     ScriptInfo scriptInfo;
-    int shownHour = 0;
+    /// The date the label shows.
+    int shownHour = 0, shownDay = 0, shownMonth = 0;
     TimeCounter* timeCounter = nullptr;
     engine::Label* dateLabel = nullptr;
     engine::DrawNode* dateBox = nullptr;
@@ -216,6 +217,8 @@ public:
     RegularRole* follower = nullptr;
     RegularRole* visitor = nullptr;
     bool edge = false;
+    /// endScene has run: the scene is inert and on its way out.
+    bool ended = false;
 
 protected:
     RegularScene();

@@ -92,9 +92,9 @@ void RegularScene::closeTipMenu() {
 }
 
 void RegularScene::gameTipCallBack(engine::Node* item) {
-    // A tip is a thought of the hero walking freely: a menu that a conversation, an
-    // investigation, a question or a panel has closed (it may still be fading) plays nothing, so
-    // a tip never cuts into the script that runs.
+    // The menu takes one choice: while it fades out (a tip chosen, or closed because a
+    // conversation, an investigation, a question or a panel opened) nothing plays, so a tip never
+    // cuts into the script that runs.
     if (!tipMenuOpen) return;
     const int tag = item->getTag();
     if (tag == 0 || tag == 1) {

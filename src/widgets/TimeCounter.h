@@ -18,8 +18,12 @@ public:
     bool setUp() override;
     void stepFrame(float dt) override;
 
-    /// Sets the hour; an hour not later than the current one passes midnight into the next day.
+    /// Sets the hour; an hour not later than the current one passes midnight into the next day,
+    /// and hour 24 is midnight, hour 0 of the next day.
     static void setTime(int newHour);
+    /// The calendar from the current slot's "basic" hour, day and month; a stored hour of 24 or
+    /// more counts on into the next day, as the running clock would have.
+    static void loadCalendar();
 
     /// How far the veils fade in: the evening's orange, the night's blue.
     static constexpr uint8_t kEveningOpacity = 50;
@@ -38,7 +42,10 @@ protected:
     TimeCounter() = default;
 
 private:
+    /// The next day, into the next month (and year) at once after a month's last day.
     static void nextDay();
+    /// Hours of 24 and more become hours of the following days.
+    static void passMidnights();
     /// Fades the veils to the period's and plays its music (day and night have their own).
     void enterPeriod(int period);
 };
