@@ -19,6 +19,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/TouchGeometry.h"
 #include "engine/window/View.h"
 #include "menus/MenuScene.h"
@@ -196,6 +197,38 @@ TEST_F(MenuSceneTest, DeleteModeRemovesASlotAndLoadModeComesBack) {
     tap(slot(menu, 2));
     EXPECT_EQ(DataManager::curData, 2);
     EXPECT_TRUE(save_.has("independent_value_2.xml")) << "a new game in slot 2";
+}
+
+// A keyboard (or a controller, whose A and B are Return and Escape) starts a game: the focus
+// starts on Start, the slots' panel on its first slot, the music option on its toggle, and
+// Escape comes back to Start.
+TEST_F(MenuSceneTest, KeysStartAGameFromTheTitle) {
+    MenuScene* menu = start();
+    FocusNavigator* focus = director()->getFocus();
+    EventDispatcher* input = director()->getEventDispatcher();
+    EXPECT_EQ(focus->getFocused(), menu->menuButtons[0]);
+    input->keyPressed("return");
+    frame(30);
+    EXPECT_EQ(menu->describeState()["panel"], 1);
+    EXPECT_EQ(focus->getFocused(), slot(menu, 1));
+    input->keyPressed("escape");
+    frame(30);
+    EXPECT_EQ(menu->describeState()["panel"], 0);
+    EXPECT_EQ(focus->getFocused(), menu->menuButtons[0]) << "back where it was";
+    input->keyPressed("left");  // setting, the music option
+    input->keyPressed("return");
+    frame(30);
+    ASSERT_EQ(menu->describeState()["panel"], 2);
+    EXPECT_EQ(focus->getFocused(), menu->optionMenu->getItems()[0]);
+    input->keyPressed("escape");
+    frame(30);
+    input->keyPressed("right");
+    input->keyPressed("return");
+    frame(30);
+    input->keyPressed("down");
+    input->keyPressed("return");  // slot 2: a new game there
+    EXPECT_EQ(DataManager::curData, 2);
+    EXPECT_TRUE(save_.has("independent_value_2.xml"));
 }
 
 TEST_F(MenuSceneTest, PanelsSlideUpAndTheReturnButtonOnlyActsWhileOneIsShown) {
