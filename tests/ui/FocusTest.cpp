@@ -288,6 +288,11 @@ TEST_F(FocusTest, ATouchHidesTheRingAndTheFirstMoveAfterItOnlyShowsIt) {
     press("left");
     EXPECT_EQ(focused(), "b") << "shown where it was, not moved";
     EXPECT_TRUE(focus()->isRingShown());
+    tap(Vec2(900, 500));
+    press("return");
+    EXPECT_EQ(pressed["b"], 0) << "after a touch, Return too only shows the focus";
+    press("return");
+    EXPECT_EQ(pressed["b"], 1);
 }
 
 TEST_F(FocusTest, AnEntryScrolledAwayIsScrolledBackWhenFocusedByKeys) {

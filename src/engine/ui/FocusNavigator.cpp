@@ -300,11 +300,19 @@ bool FocusNavigator::handleKey(const std::string& key, bool pressed) {
     }
     if (!pressed) return false;
     const bool ringWasShown = isRingShown();
+    const bool afterTouch = touchedLast_;
     keysInUse_ = true;
+    touchedLast_ = false;
     const Move move = moveOf(key);
     if (move == Move::NONE) return false;
     refresh(false);
     if (!focused_) return false;
+    // After a touch the first key only shows where the focus is: Return must not choose a control
+    // the player has not seen marked (the map, under a menu opened by touch).
+    if (afterTouch) {
+        scrollIntoView();
+        return true;
+    }
     if (move == Move::CHOOSE) {
         // A control still sliding (its panel going away after the last choice) is not chosen
         // twice.
@@ -314,7 +322,7 @@ bool FocusNavigator::handleKey(const std::string& key, bool pressed) {
         chosen->activateControl();
         return true;
     }
-    // After touches the first move only shows where the focus is.
+    // The first move only shows where the focus is.
     if (!ringWasShown) {
         scrollIntoView();
         return true;
@@ -326,6 +334,7 @@ bool FocusNavigator::handleKey(const std::string& key, bool pressed) {
 
 void FocusNavigator::touchBegan() {
     keysInUse_ = false;
+    touchedLast_ = true;
 }
 
 bool FocusNavigator::getFocusedInfo(ControlInfo* info) const {
@@ -374,6 +383,7 @@ void FocusNavigator::reset() {
     scene_.reset();
     movedByPlayer_ = false;
     keysInUse_ = false;
+    touchedLast_ = false;
     focusMoving_ = false;
     shiftHeld_ = false;
 }

@@ -3,8 +3,9 @@
 // the screen; inside a scroll view, those of a view that is) are taken in reading order, top to
 // bottom and left to right. Tab and Shift+Tab step through them, the arrows (and W, A, S, D)
 // move to the nearest one in that direction, Return chooses as a tap would. The focused
-// control wears a ring while the player uses keys; a touch hides it, and the first move key
-// after that only shows where the focus is.
+// control wears a ring while the player uses keys; a touch hides it, and the first key of these
+// after a touch (Return too) only shows where the focus is. Before any input, Return chooses
+// at once: a keyboard player starts the game from the title with one key.
 //
 // When the focused control goes away (its panel slides out), the focus comes back to the last
 // focused control that can take it again, or else to the screen's preferred control, or else to
@@ -86,8 +87,10 @@ private:
     std::vector<RefPtr<Node>> history_;  // focused before, the latest last
     RefPtr<Node> scene_;                 // the screen the focus and its history belong to
     bool keysInUse_ = false;
+    bool touchedLast_ = false;  // a touch came after the last key
     bool focusMoving_ = false;
-    bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found  // the focused control moved in the last frame (a sliding panel)
+    bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found  // the
+                                  // focused control moved in the last frame (a sliding panel)
     bool shiftHeld_ = false;
     Observer observer_;
 };
