@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/LiveReload.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -160,8 +161,14 @@ int main(int argc, char** argv) {
                 loop.setFrameLimit(options.frames);
             else if (options.headless)
                 loop.setFrameLimit(options.replay.empty() ? 1 : long(runner.getLastFrame()) + 1);
-            if (!runner.isEmpty())
-                loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
+            // An author's run (--watch) reloads the story's data as it changes, and on Ctrl+R.
+            std::unique_ptr<LiveReload> live;
+            if (options.watch) live = std::make_unique<LiveReload>();
+            if (!runner.isEmpty() || live)
+                loop.setFrameHook([&runner, &live](unsigned int frame) {
+                    if (live) live->tick();
+                    return runner.applyFrame(frame);
+                });
             loop.run();
             noteLoopEnd();
             if (runner.hasFailed()) status = 1;

@@ -33,7 +33,7 @@ std::string CommandLine::usage() {
     return "usage: duskfall [--assets DIR] [--save-dir DIR] [--headless] [--frames N] [--size WxH] [--seed "
            "N]\n"
            "                [--replay FILE] [--record FILE] [--screenshot FILE] [--dump FILE|-]\n"
-           "                [--language en|zh] [--help]\n"
+           "                [--language en|zh] [--watch] [--help]\n"
            "  --assets DIR       the game data (default: assets/ here or beside the program)\n"
            "  --save-dir DIR     where the save files live (default: $XDG_DATA_HOME/duskfall/)\n"
            "  --headless         no window and no sound; fixed 1/60 s frames as fast as possible\n"
@@ -45,6 +45,7 @@ std::string CommandLine::usage() {
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --dump FILE|-      write the game state as JSON at the end (- for stdout)\n"
            "  --language en|zh   store the language choice before the game starts\n"
+           "  --watch            reload the story's data when it changes on disk (and on Ctrl+R)\n"
            "  --help             show this text\n";
 }
 
@@ -88,6 +89,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine* out, 
         } else if (name == "--headless") {
             if (!noValue()) return false;
             out->headless = true;
+        } else if (name == "--watch") {
+            if (!noValue()) return false;
+            out->watch = true;
         } else if (name == "--assets") {
             if (!takeValue(&out->assets)) return false;
         } else if (name == "--save-dir") {

@@ -156,6 +156,8 @@ public:
     void gameTipEnded(engine::Touch* touch, engine::Event* event);
     void gameTipCallBack(engine::Node* item);
     void menuCloseCallback(engine::Node* item);
+    /// Puts the answers of the question `questionKey` on screen (the question event does).
+    void openQuestionMenu(const std::string& questionKey);
 
     // --- Automation ------------------------------------------------------------------------------
     /// The scene's state for the dump of automated runs: the script, the hero, the text box, the
@@ -243,7 +245,6 @@ private:
     void endingEvent();
     void endingTitles();
     void endingLeave();
-    void openQuestionMenu(const std::string& questionKey);
     /// Travel: remember the hero's X, end this scene, record the destination, build it.
     void travelTo(const std::string& sceneKey, float heroX);
     /// A "sceneKey:fraction" destination, split at the first ':'; false when it has no ':'.

@@ -9,48 +9,12 @@
 #include <iterator>
 #include <string>
 
-#include "ContentChecker.h"
-#include "engine/files/Plist.h"
+#include "CheckerFixture.h"
 
 namespace fs = std::filesystem;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
-
-namespace {
-
-std::string describe(const std::vector<ContentProblem>& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "  " + p.file + " | " + p.key + " | " + p.message + "\n";
-    return out;
-}
-
-class ContentCheckerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // A fresh folder of our own: other checkouts may run these tests at the same time.
-        std::string pattern = (fs::temp_directory_path() / "duskfall_check_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void edit(const std::string& rel, const std::function<void(DataValue&)>& change) {
-        std::ifstream in(dir_ / rel, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        DataValue value;
-        ASSERT_TRUE(engine::Plist::parse(text, &value)) << rel;
-        change(value);
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
-    }
-    void remove(const std::string& rel) { ASSERT_TRUE(fs::remove(dir_ / rel)) << rel; }
-    std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
-
-    fs::path dir_;
-};
-
-}  // namespace
 
 TEST_F(ContentCheckerTest, CleanDataSetHasNoProblems) {
     auto problems = check();
@@ -123,7 +87,7 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
          "look_a", "present in en"},
         {"events that differ between the languages",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList().push_back("event_d:x"); }); }, zh,
-         "walk_b", "events differ"},
+         "walk_b", "1 event steps, the English script 0"},
         {"talk list naming a script nobody wrote",
          [&] {
              edit(chars, [](DataValue& v) {
@@ -224,7 +188,8 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
              edit("script/dialogue/questionList_zh.xml",
                   [](DataValue& v) { v.asMap()["q1"].asList()[0].asList()[0] = "look_a"; });
          },
-         "script/dialogue/questionList_zh.xml", "q1", "answers differ"},
+         "script/dialogue/questionList_zh.xml", "q1[0]",
+         "leads to 'look_a', the English answer to 'answer_a'"},
         {"tips without a last resort",
          [&] {
              edit("script/tips/tip1.xml",

@@ -10,11 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "TextChecks.h"
+#include "engine/files/DataShapes.h"
 #include "engine/files/Plist.h"
 
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+using engine::listOf;
+using engine::mapOf;
 
 namespace {
 
@@ -47,14 +51,6 @@ bool isNumber(const DataValue& v) {
     return isInt(v) || v.getType() == DataValue::Type::FLOAT || v.getType() == DataValue::Type::DOUBLE;
 }
 
-const DataMap& mapOf(const DataValue& v) {
-    static const DataMap empty;
-    return isMap(v) ? v.asMap() : empty;
-}
-const DataList& listOf(const DataValue& v) {
-    static const DataList empty;
-    return isList(v) ? v.asList() : empty;
-}
 bool has(const DataMap& m, const std::string& key) {
     return m.find(key) != m.end();
 }
@@ -73,11 +69,13 @@ std::string dot(const std::string& key, const std::string& field) {
     return key.empty() ? field : key + "." + field;
 }
 
-// The events of a script, in order: the steps whose first five characters are "event".
-std::vector<std::string> eventsOf(const DataValue& steps) {
-    std::vector<std::string> out;
-    for (const auto& s : listOf(steps))
-        if (s.asString().compare(0, 5, "event") == 0) out.push_back(s.asString());
+// The event steps of a script, in order, with their places: the steps whose first five
+// characters are "event".
+std::vector<std::pair<size_t, std::string>> eventsOf(const DataValue& steps) {
+    std::vector<std::pair<size_t, std::string>> out;
+    const DataList& list = listOf(steps);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].asString().compare(0, 5, "event") == 0) out.emplace_back(i, list[i].asString());
     return out;
 }
 
@@ -112,9 +110,15 @@ bool ContentChecker::exists(const std::string& rel) const {
 }
 
 void ContentChecker::report(const std::string& file, const std::string& key, const std::string& message) {
-    std::string id = file + "\n" + key + "\n" + message;
+    report(file, key, -1, message);
+}
+
+void ContentChecker::report(const std::string& file, const std::string& key, int step,
+                            const std::string& message) {
+    const std::string where = step >= 0 ? at(key, size_t(step)) : key;
+    std::string id = file + "\n" + where + "\n" + message;
     if (!reported_.insert(id).second) return;
-    problems_.push_back({file, key, message});
+    problems_.push_back({file, where, message, step});
 }
 
 DataValue ContentChecker::load(const std::string& rel, bool required) {
@@ -319,29 +323,18 @@ void ContentChecker::checkLanguages() {
     };
     const Pair pairs[] = {{scripts_, "script/dialogue/scriptContent_"},
                           {questions_, "script/dialogue/questionList_"},
-                          {info_, "script/details/info_"}};
+                          {info_, "script/details/info_"},
+                          {ui_, "script/ui/uiText_"}};
+    // (An interface text that every language needs is reported as missing below instead.)
+    auto required = [this](const DataMap* maps, const std::string& key) {
+        return maps == ui_ && std::find(std::begin(kUiKeys), std::end(kUiKeys), key) != std::end(kUiKeys);
+    };
     for (const Pair& p : pairs) {
         for (int l = 0; l < 2; ++l)
             for (const std::string& key : sortedKeys(p.maps[1 - l]))
-                if (!has(p.maps[l], key))
+                if (!has(p.maps[l], key) && !required(p.maps, key))
                     report(std::string(p.stem) + kLanguages[l] + ".xml", key,
                            std::string("present in ") + kLanguages[1 - l] + " but missing here");
-    }
-    // The same events in the same order in both languages (only the texts differ).
-    for (const std::string& key : sortedKeys(scripts_[0]))
-        if (has(scripts_[1], key) && eventsOf(scripts_[0].at(key)) != eventsOf(scripts_[1].at(key)))
-            report("script/dialogue/scriptContent_zh.xml", key, "its events differ from the English script");
-    // The same answers, leading to the same scripts, in both languages.
-    for (const std::string& key : sortedKeys(questions_[0])) {
-        if (!has(questions_[1], key)) continue;
-        const DataList& en = listOf(questions_[0].at(key));
-        const DataList& zh = listOf(questions_[1].at(key));
-        bool same = en.size() == zh.size();
-        for (size_t i = 0; same && i < en.size(); ++i)
-            same = !listOf(en[i]).empty() && !listOf(zh[i]).empty() &&
-                   listOf(en[i])[0].asString() == listOf(zh[i])[0].asString();
-        if (!same)
-            report("script/dialogue/questionList_zh.xml", key, "its answers differ from the English ones");
     }
     for (int l = 0; l < 2; ++l) {
         const std::string file = std::string("script/ui/uiText_") + kLanguages[l] + ".xml";
@@ -354,6 +347,44 @@ void ContentChecker::checkLanguages() {
             if (texts.size() != 2 || !isString(texts[0]) || !isString(texts[1]))
                 report(std::string("script/details/info_") + kLanguages[l] + ".xml", id,
                        "must be a name and a description");
+        }
+    }
+}
+
+void ContentChecker::checkParity() {
+    // Only the texts differ between the languages: the same events in the same order.
+    const std::string scripts = "script/dialogue/scriptContent_zh.xml";
+    for (const std::string& key : sortedKeys(scripts_[0])) {
+        if (!has(scripts_[1], key)) continue;
+        const auto en = eventsOf(scripts_[0].at(key));
+        const auto zh = eventsOf(scripts_[1].at(key));
+        for (size_t k = 0; k < en.size() && k < zh.size(); ++k)
+            if (en[k].second != zh[k].second) {
+                report(scripts, key, int(zh[k].first),
+                       "'" + zh[k].second + "' where the English script has '" + en[k].second +
+                           "' (its step " + std::to_string(en[k].first) + ")");
+                break;
+            }
+        if (en.size() != zh.size())
+            report(
+                scripts, key,
+                std::to_string(zh.size()) + " event steps, the English script " + std::to_string(en.size()));
+    }
+    // The same answers, leading to the same scripts.
+    const std::string questions = "script/dialogue/questionList_zh.xml";
+    for (const std::string& key : sortedKeys(questions_[0])) {
+        if (!has(questions_[1], key)) continue;
+        const DataList& en = listOf(questions_[0].at(key));
+        const DataList& zh = listOf(questions_[1].at(key));
+        if (en.size() != zh.size())
+            report(questions, key,
+                   std::to_string(zh.size()) + " answers, the English question " + std::to_string(en.size()));
+        for (size_t i = 0; i < en.size() && i < zh.size(); ++i) {
+            const std::string to = listOf(zh[i]).empty() ? "" : listOf(zh[i])[0].asString();
+            const std::string englishTo = listOf(en[i]).empty() ? "" : listOf(en[i])[0].asString();
+            if (to != englishTo)
+                report(questions, key, int(i),
+                       "leads to '" + to + "', the English answer to '" + englishTo + "'");
         }
     }
 }
@@ -833,6 +864,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     checkCharacters();
     checkPassersby();
     checkLanguages();
+    checkParity();
     checkScripts();
     checkEntries();
     checkReactions();
@@ -843,5 +875,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     checkQuestions();
     checkDefaults();
     checkGlobals();
+    TextChecks(root_).run([this](const std::string& file, const std::string& key, int step,
+                                 const std::string& message) { report(file, key, step, message); });
     return problems_;
 }

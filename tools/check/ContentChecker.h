@@ -16,8 +16,9 @@
 
 struct ContentProblem {
     std::string file;  // relative to the assets folder
-    std::string key;   // where in the file, e.g. "[2].tag" or "chief.talk[0].name"
+    std::string key;   // where in the file, e.g. "[2].tag", "chief.talk[0].name" or "case_0_1[3]"
     std::string message;
+    int step = -1;  // the step of a script (or the answer of a question) the key ends with, or -1
 };
 
 class ContentChecker {
@@ -52,6 +53,8 @@ private:
     void needNumbers(const DataMap& entry, std::initializer_list<const char*> fields, const std::string& file,
                      const std::string& key);
     void report(const std::string& file, const std::string& key, const std::string& message);
+    /// A problem at step `step` of the script (or answer of the question) `key`.
+    void report(const std::string& file, const std::string& key, int step, const std::string& message);
 
     void checkConditions(const DataValue& conds, const std::string& file, const std::string& key);
     void checkOptionalConditions(const DataMap& entry, const std::string& file, const std::string& key);
@@ -66,6 +69,8 @@ private:
 
     void loadAll();
     void checkLanguages();
+    /// The same event steps in each script and the same answers to each question, language by language.
+    void checkParity();
     void checkScripts();
     bool usesPartnerSeat(const std::string& script) const;
     void checkStep(const std::string& script, size_t index, const std::string& step);

@@ -321,17 +321,25 @@ ReadFailure FileUtils::readValue(const std::string& nameOrPath, DataValue* out) 
             return ReadFailure::None;
         }
     }
+    // A shipped file that read before and no longer does (an author is editing it while the game
+    // runs) keeps its last good contents.
+    auto lastGoodOr = [&](ReadFailure failure) {
+        auto kept = kept_.find(full);
+        if (!shipped || kept == kept_.end()) return failure;
+        *out = kept->second.value;
+        return ReadFailure::None;
+    };
     std::string text;
     if (layer_->readFile(full, &text) != 0) {
         logOnce("ASSET", "cannot read " + full + ": " + std::strerror(errno));
-        return ReadFailure::Unreadable;
+        return lastGoodOr(ReadFailure::Unreadable);
     }
     PlistError error;
     const bool parsed = Plist::parse(text, out, &error);
     if (parsed && shipped) kept_[full] = KeptFile{*out, changedNs, uintmax_t(st.st_size)};
     if (!parsed) {
         logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
-        return ReadFailure::Malformed;
+        return lastGoodOr(ReadFailure::Malformed);
     }
     return ReadFailure::None;
 }

@@ -69,6 +69,7 @@ public:
     /// (under the assets root, outside the writable directory) are parsed once and kept: the
     /// game reads some of them on every scene, role and talk. A kept file is read again when its
     /// size or time of change differs, or after a write through this class; saves are never kept.
+    /// A kept file that has changed and no longer reads gives its last good contents.
     DataMap getValueMapFromFile(const std::string& nameOrPath) const;
     DataList getValueVectorFromFile(const std::string& nameOrPath) const;
     /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, and

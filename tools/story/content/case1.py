@@ -467,7 +467,7 @@ h think
 h think
   en Before I name anyone, I want every clue in my hands.
   zh 指认之前，我要把线索都攥在手里。
-  en Have I looked at the casks in the cellar, and the mud in the vineyard?
+  en Have I looked at the cellar's casks, and the mud in the vineyard?
   zh 酒窖里的酒桶，葡萄园里的泥地，我都查过了吗？
 
 === fang_c1_notyet

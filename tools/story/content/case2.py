@@ -144,7 +144,7 @@ f speak
   zh 我舅舅的茶馆？
 event_eg:chief
 eg speak
-  en I'll take it from here, Song. Foreman Du, you're coming with me.
+  en I'll take it from here, Song. Du, you're coming with me.
   zh 剩下的交给我，宋山。杜工头，跟我走一趟。
 event_deg
 f speak

@@ -368,7 +368,7 @@ f speak
   en You're letting him walk? After the cellar, the fire, my photograph?
   zh 你就这样放他走？酒窖、大火、我的照片，就这么算了？
 h think
-  en No. The ring, the pass, the photograph. It is enough. Try again.
+  en No. The ring, the pass, the photograph: enough. Try again.
   zh 不。戒指、通行证、照片，证据已经够了。重新来过。
 
 === c3_ans_bribe

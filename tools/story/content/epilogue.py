@@ -39,7 +39,7 @@ g speak
 
 === fang_c3
 g speak
-  en Mr. Shen sent flowers and a new offer for my estate. Both went back.
+  en Mr. Shen sent flowers and a new offer. Both went back.
   zh 沈先生送来了花，还给酒庄开了新价。我原样退了回去。
 
 === fang_after
