@@ -42,17 +42,21 @@ engine::Button* makeButton(const std::string& normal, const std::string& pressed
         button->setTitleFontName(kFont);
         button->setTitleFontSize(titleSize * imageHeight);
         button->setTitleText(title);
-        // A title too long for its button ("Investigate" on a square) is set smaller to fit.
-        const engine::Label* label = button->getTitleLabel();
-        const float room = 0.84f * button->getContentSize().width;
-        if (label && label->getContentSize().width > room)
-            button->setTitleFontSize(titleSize * imageHeight * room / label->getContentSize().width);
     }
     if (imageHeight > 0) button->setScale(scale * H / imageHeight);
     button->addTouchEventListener([onEnded](engine::Ref*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::ENDED) onEnded();
     });
     return button;
+}
+
+/// The square action buttons take a word of each language: one too long for the square
+/// ("Investigate") is set smaller to fit.
+void fitTitle(engine::Button* button) {
+    const engine::Label* label = button->getTitleLabel();
+    const float room = 0.84f * button->getContentSize().width;
+    if (label && label->getContentSize().width > room)
+        button->setTitleFontSize(button->getTitleFontSize() * room / label->getContentSize().width);
 }
 
 void slideUp(engine::Node* node, float H) {
@@ -131,6 +135,7 @@ bool RegularScene::sceneUI() {
                                    [this] { onInvestigate(); });
     continueButton =
         makeButton("item/square.png", "", title("continue", "继续"), 0.4f, 0.2f, H, [this] { onContinue(); });
+    for (engine::Button* action : {talkButton, investigateButton, continueButton}) fitTitle(action);
     cancelButton =
         makeButton("item/cancel_normal.png", "item/cancel_selected.png",
                    engine::lookup(uiText, "cancel").asString(), 0.5f, 0.16f, H, [this] { onCancel(); });
