@@ -143,6 +143,8 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     /// Children sorted for drawing: ascending z-order, ties in order of adding.
     std::vector<Node*> getSortedChildren() const;
+    /// The drawing order of two siblings (a strict order: no two siblings tie).
+    static bool drawsBefore(const Node* a, const Node* b);
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 

@@ -115,17 +115,13 @@ struct TargetWalk {
         auto* widget = dynamic_cast<const Widget*>(node);
         if (widget && widget->clipsChildren()) clip = node;
         // In draw order; the sort is skipped when the children already stand in it (most do).
-        auto drawsBefore = [](const Node* a, const Node* b) {
-            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-            return a->getOrderOfArrival() < b->getOrderOfArrival();
-        };
-        if (std::is_sorted(children.begin(), children.end(), drawsBefore)) {
+        if (std::is_sorted(children.begin(), children.end(), Node::drawsBefore)) {
             for (Node* child : children) visit(child, scope, scopeOrder, clip, depth + 1);
             return;
         }
         if (scratch.size() <= depth) scratch.resize(depth + 1);
         scratch[depth].assign(children.begin(), children.end());
-        std::sort(scratch[depth].begin(), scratch[depth].end(), drawsBefore);
+        std::sort(scratch[depth].begin(), scratch[depth].end(), Node::drawsBefore);
         // By index: deeper calls may grow `scratch` and move this depth's list (its contents stay).
         for (size_t i = 0; i < scratch[depth].size(); ++i)
             visit(scratch[depth][i], scope, scopeOrder, clip, depth + 1);
