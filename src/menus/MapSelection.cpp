@@ -48,7 +48,7 @@ MapSelection* MapSelection::shown_ = nullptr;
 const DataMap& MapSelection::areaCodes() {
     static const DataMap codes{{"police_station", 0}, {"wine_estate", 1}, {"food_factory", 2},
                                {"town_daily", 3},     {"agora", 4},       {"new_district", 5},
-                               {"old_district", 6}};
+                               {"old_district", 6},   {"wharf", 7}};
     return codes;
 }
 
