@@ -30,6 +30,10 @@ protected:
         dir_ = pattern;
         std::filesystem::copy(std::filesystem::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_,
                               std::filesystem::copy_options::recursive);
+        // The staged font is too big to keep a copy of among the fixtures.
+        std::filesystem::create_directories(dir_ / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(DUSKFALL_SOURCE_DIR) / "assets/fonts/black.ttf",
+                                   dir_ / "fonts/black.ttf");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -42,6 +46,16 @@ protected:
         std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
     }
     void remove(const std::string& rel) { ASSERT_TRUE(std::filesystem::remove(dir_ / rel)) << rel; }
+    void write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void cut(const std::string& rel, uintmax_t size) { std::filesystem::resize_file(dir_ / rel, size); }
+    /// The start of a valid PNG of 30000 x 30000 pixels: its header is all the checker reads.
+    static std::string giantPngHeader() {
+        const std::string side("\x00\x00\x75\x30", 4);
+        return std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16) + side + side +
+               std::string("\x08\x06\x00\x00\x00", 5);
+    }
     std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
 
     std::filesystem::path dir_;

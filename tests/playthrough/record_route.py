@@ -60,7 +60,8 @@ class Bot:
         with open(rd + "/replay.txt", "w") as fh:
             fh.write("".join(f"{a} {b}\n" for a, b in lines))
         r = subprocess.run([self.game, "--headless", "--assets", ASSETS, "--seed", str(SEED), "--language",
-                            self.lang, "--size", SIZE, "--save-dir", rd + "/save", "--replay", rd + "/replay.txt"],
+                            self.lang, "--size", SIZE, "--save-dir", rd + "/save", "--replay", rd + "/replay.txt",
+                            "--output-dir", rd],
                            capture_output=True, text=True)
         if r.returncode != 0: raise RuntimeError(f"status {r.returncode}: {r.stdout[-800:]} {r.stderr[-800:]}")
         out = {}

@@ -1,22 +1,30 @@
 #include "ContentChecker.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "TextChecks.h"
 #include "engine/files/DataShapes.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
+#include "engine/files/WholeFile.h"
+#include "engine/render/sdl/PictureDecoder.h"
+#include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/TextureAtlasData.h"
 
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+namespace fs = std::filesystem;
 using engine::listOf;
 using engine::mapOf;
 
@@ -104,9 +112,16 @@ bool ContentChecker::isValidCondition(const std::string& cond) {
     return i > digits && i == cond.size();
 }
 
-bool ContentChecker::exists(const std::string& rel) const {
-    struct stat st;
-    return stat((root_ + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string ContentChecker::find(const std::string& rel) {
+    // By the game's own rule: a name that climbs out, or a link out of the folder, reads as missing.
+    std::string refusal;
+    std::string full = engine::FileUtils::findInside(root_, rel, &refusal);
+    if (!refusal.empty()) report(rel, "", "the game reads it as missing: it " + refusal);
+    return full;
+}
+
+bool ContentChecker::exists(const std::string& rel) {
+    return !find(rel).empty();
 }
 
 void ContentChecker::report(const std::string& file, const std::string& key, const std::string& message) {
@@ -122,12 +137,16 @@ void ContentChecker::report(const std::string& file, const std::string& key, int
 }
 
 DataValue ContentChecker::load(const std::string& rel, bool required) {
-    std::ifstream in(root_ + rel, std::ios::binary);
-    if (!in) {
+    const std::string full = find(rel);
+    if (full.empty()) {
         if (required) report(rel, "", "missing");
         return DataValue();
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!engine::readWholeFile(full, &text, &why)) {
+        report(rel, "", "cannot be read (" + why + ")");
+        return DataValue();
+    }
     if (text.empty()) {
         report(rel, "", "empty");
         return DataValue();
@@ -201,41 +220,118 @@ void ContentChecker::needScript(const std::string& script, const std::string& fi
 }
 
 void ContentChecker::needPicture(const std::string& rel, const std::string& file, const std::string& key) {
-    if (!exists(rel)) report(file, key, "missing picture " + rel);
+    const std::string full = find(rel);
+    if (full.empty()) {
+        report(file, key, "missing picture " + rel);
+        return;
+    }
+    const std::string problem = pictureProblem(full, nullptr);
+    if (!problem.empty()) report(file, key, "picture " + rel + ": " + problem);
+}
+
+void ContentChecker::decodeAllPictures() {
+    // Decoding is most of the checker's time: every picture of the folder is read up front, four
+    // at a time. Links are not followed; what they lead to is found (or refused) when named.
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (!it->is_symlink() && it->is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".jpeg"))
+            files.push_back(
+                engine::FileUtils::findInside(root_, it->path().lexically_relative(root_).string()));
+    }
+    engine::SdlRenderer::initLibraries();
+    std::atomic<size_t> next{0};
+    std::mutex done;
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            Picture picture = examine(files[i]);
+            std::lock_guard<std::mutex> lock(done);
+            pictures_.emplace(files[i], std::move(picture));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
+}
+
+ContentChecker::Picture ContentChecker::examine(const std::string& full) {
+    // The header first, as the game reads it: a picture beyond the bound is never decoded.
+    Picture picture;
+    if (engine::readPictureFileSize(full, &picture.size, &picture.problem) &&
+        !engine::PictureDecoder::decode(full).ok)
+        picture.problem = "damaged or cut short: it cannot be decoded";
+    return picture;
+}
+
+std::string ContentChecker::pictureProblem(const std::string& full, engine::PictureSize* size) {
+    auto known = pictures_.find(full);
+    if (known == pictures_.end()) known = pictures_.emplace(full, examine(full)).first;
+    if (size) *size = known->second.size;
+    return known->second.problem;
 }
 
 void ContentChecker::needSkeleton(const std::string& name, const std::string& file, const std::string& key) {
     // Each skeleton is reported once, at its first mention.
     if (!skeletonsSeen_.insert(name).second) return;
-    std::string base = "db_resource/" + name + "/" + name;
-    std::ifstream ske(root_ + base + "_ske.json");
-    if (!ske) {
+    const std::string folder = "db_resource/" + name + "/";
+    const std::string base = folder + name;
+    const std::string skeletonFile = find(base + "_ske.json");
+    if (skeletonFile.empty()) {
         report(file, key, "missing skeleton " + base + "_ske.json");
         return;
     }
-    std::ifstream tex(root_ + base + "_tex.json");
-    if (!tex) {
+    const std::string atlasFile = find(base + "_tex.json");
+    if (atlasFile.empty()) {
         report(file, key, "missing atlas " + base + "_tex.json");
         return;
     }
-    nlohmann::json skeleton = nlohmann::json::parse(ske, nullptr, false);
-    nlohmann::json atlas = nlohmann::json::parse(tex, nullptr, false);
-    if (skeleton.is_discarded() || !skeleton.is_object()) {
-        report(file, key, "unreadable skeleton " + base + "_ske.json");
+    // Loaded as the game loads them, so that whatever it would refuse is said here.
+    std::string text, error;
+    std::shared_ptr<engine::SkeletonData> skeleton;
+    if (engine::readWholeFile(skeletonFile, &text, &error))
+        skeleton = engine::SkeletonData::parse(text, 1.0f, &error);
+    if (!skeleton) {
+        report(file, key, "unreadable skeleton " + base + "_ske.json: " + error);
         return;
     }
-    if (atlas.is_discarded() || !atlas.is_object() ||
-        !atlas.value("imagePath", nlohmann::json()).is_string()) {
-        report(file, key, "unreadable atlas " + base + "_tex.json");
+    std::shared_ptr<engine::TextureAtlasData> atlas;
+    if (engine::readWholeFile(atlasFile, &text, &error))
+        atlas = engine::TextureAtlasData::parse(text, folder, &error);
+    if (!atlas) {
+        report(file, key, "unreadable atlas " + base + "_tex.json: " + error);
         return;
     }
-    std::string image = "db_resource/" + name + "/" + atlas["imagePath"].get<std::string>();
-    if (!exists(image)) report(file, key, "missing atlas image " + image);
+    const std::string image = atlas->getImagePath();
+    const std::string imageFile = find(image);
+    engine::PictureSize size;
+    if (imageFile.empty()) {
+        report(file, key, "missing atlas image " + image);
+    } else if (std::string problem = pictureProblem(imageFile, &size); !problem.empty()) {
+        report(file, key, "atlas image " + image + ": " + problem);
+    } else {
+        for (const std::string& region : atlas->getRegionNames()) {
+            const engine::Rect& r = atlas->getRegion(region)->pixels;
+            if (r.getMaxX() > float(size.width) || r.getMaxY() > float(size.height))
+                report(file, key,
+                       "region '" + region + "' of " + base + "_tex.json lies outside its " +
+                           std::to_string(size.width) + " x " + std::to_string(size.height) + " image");
+        }
+    }
     std::set<std::string>& names = animations_[name];
-    for (const auto& armature : skeleton.value("armatures", nlohmann::json::array()))
-        for (const auto& anim : armature.value("animations", nlohmann::json::array()))
-            if (anim.is_object() && anim.value("name", nlohmann::json()).is_string())
-                names.insert(anim["name"].get<std::string>());
+    for (const engine::ArmatureData& armature : skeleton->getArmatures())
+        for (const engine::AnimationData& animation : armature.animations) names.insert(animation.name);
+}
+
+void ContentChecker::checkFont() {
+    const std::string rel = "fonts/black.ttf";
+    const std::string full = find(rel);
+    if (full.empty()) {
+        report(rel, "", "missing: every text of the game is drawn with it");
+        return;
+    }
+    const std::string problem = engine::SdlFont::problemWith(full);
+    if (!problem.empty()) report(rel, "", problem);
 }
 
 void ContentChecker::needCharacter(const std::string& id, const std::string& file, const std::string& key) {
@@ -857,8 +953,10 @@ std::vector<ContentProblem> ContentChecker::run() {
     reported_.clear();
     skeletonsSeen_.clear();
     animations_.clear();
+    pictures_.clear();
     sceneKeys_.clear();
     codedScenes_.clear();
+    decodeAllPictures();
     loadAll();
     // Skeletons first, so the animation events can be checked against them.
     checkCharacters();
@@ -875,6 +973,7 @@ std::vector<ContentProblem> ContentChecker::run() {
     checkQuestions();
     checkDefaults();
     checkGlobals();
+    checkFont();
     TextChecks(root_).run([this](const std::string& file, const std::string& key, int step,
                                  const std::string& message) { report(file, key, step, message); });
     return problems_;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -19,10 +20,29 @@ PictureDecoder::~PictureDecoder() {
     clear();
 }
 
+SDL_Surface* PictureDecoder::decodeAs(SDL_RWops* source, const PictureSize& declared) {
+    if (!source) return nullptr;
+    SDL_Surface* surface =
+        declared.format == PictureSize::Format::PNG ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
+    return surface;
+}
+
 DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     DecodedPicture picture;
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    // The header first: decoding a picture larger than the bound would take gigabytes.
+    PictureSize declared;
+    std::string problem;
+    if (!readPictureFileSize(fullPath, &declared, &problem)) {
+        logOnce("ASSET", fullPath + ": " + problem);
+        return picture;
+    }
+    SDL_Surface* raw = decodeAs(SDL_RWFromFile(fullPath.c_str(), "rb"), declared);
     if (!raw) return picture;
+    if (raw->w != declared.width || raw->h != declared.height) {
+        SDL_FreeSurface(raw);
+        return picture;
+    }
     // One pixel layout for every picture (PNGs come paletted, grey, RGB or RGBA), so the drawing
     // paths of each backend see what they expect.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -32,7 +52,8 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     picture.rgba.resize(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         std::memcpy(&picture.rgba[size_t(y) * w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(w) * 4);
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(w) * 4);
     SDL_FreeSurface(rgba);
     for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
         picture.opaque = picture.rgba[i] == 255;

@@ -10,6 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PictureSize.h"
+
+struct SDL_RWops;
+struct SDL_Surface;
+
 namespace engine {
 
 struct DecodedPicture {
@@ -26,6 +31,8 @@ public:
 
     /// Reads a picture on this thread.
     static DecodedPicture decode(const std::string& fullPath);
+    /// Decodes `source` (freed here) as the format its header named, and as no other.
+    static SDL_Surface* decodeAs(SDL_RWops* source, const PictureSize& declared);
     /// Starts reading `fullPath` on a worker thread, unless it is under way or too many are.
     void prefetch(const std::string& fullPath);
     /// The picture prefetched from `fullPath` (waiting for it to finish), else decoded here.

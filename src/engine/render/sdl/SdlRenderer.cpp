@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 #include "engine/render/sdl/PictureDecoder.h"
 #include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/SdlTexture.h"
@@ -622,11 +623,19 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
         logLine("RENDER", "no frame drawn yet for screenshot " + path);
         return false;
     }
+    // The PNG is made in memory and written whole, so that a full disk leaves no partial
+    // picture behind. Frames compress well; a frame of noise needs a little more than its pixels.
+    std::vector<uint8_t> png(pixels.size() + pixels.size() / 8 + (size_t(1) << 16));
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) logLine("RENDER", "cannot write screenshot " + path + ": " + SDL_GetError());
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), int(png.size()));
+    bool ok = shot && memory && IMG_SavePNG_RW(shot, memory, 0) == 0;
+    const Sint64 written = memory ? SDL_RWtell(memory) : -1;
+    if (memory) SDL_RWclose(memory);
     if (shot) SDL_FreeSurface(shot);
+    std::string error = SDL_GetError();
+    ok = ok && written > 0 && writeWholeFile(path, std::string(png.begin(), png.begin() + written), &error);
+    if (!ok) logLine("RENDER", "cannot write screenshot " + path + ": " + error);
     return ok;
 }
 
