@@ -107,7 +107,6 @@ TEST_F(TipTest, NothingClosesTheMenuAndKeepsWalking) {
 // Whatever else opens while the tips are up (a conversation, an investigation, a panel) closes
 // them, and a tip chosen from a menu that is going away never replaces the script that runs.
 TEST_F(TipTest, AnythingElseThatOpensClosesTheTipsForGood) {
-    RegularRole* chief = scene->roles[0];
     const struct {
         const char* opener;
         std::function<void()> open;
@@ -115,6 +114,8 @@ TEST_F(TipTest, AnythingElseThatOpensClosesTheTipsForGood) {
     } cases[] = {
         {"talk (E)",
          [&] {
+             // The chief of the scene entered for this case, not of the first one.
+             RegularRole* chief = scene->roles[0];
              scene->hero->display->setPositionX(chief->profile.position.x - 30);
              scene->hero->syncProfilePosition();
              frames(1);

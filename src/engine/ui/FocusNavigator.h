@@ -87,10 +87,9 @@ private:
     std::vector<RefPtr<Node>> history_;  // focused before, the latest last
     RefPtr<Node> scene_;                 // the screen the focus and its history belong to
     bool keysInUse_ = false;
-    bool touchedLast_ = false;  // a touch came after the last key
-    bool focusMoving_ = false;
-    bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found  // the
-                                  // focused control moved in the last frame (a sliding panel)
+    bool touchedLast_ = false;    // a touch came after the last key
+    bool focusMoving_ = false;    // the focused control moved in the last frame (a sliding panel)
+    bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found
     bool shiftHeld_ = false;
     Observer observer_;
 };
