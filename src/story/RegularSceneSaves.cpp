@@ -47,6 +47,7 @@ void RegularScene::initDataLayer() {
     menu->setPosition(engine::Vec2(W / 2, H / 2));
     menu->alignItemsVertically();
     SlotSummary::showUnder(menu, H);
+    menu->setFocusRole(engine::FocusRole::PREFERRED);  // keys start on the first slot
     dataLayer->addChild(menu, 0, "slots");
     dataLayer->setPositionY(-H);
 }

@@ -15,6 +15,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -49,6 +50,15 @@ engine::Button* makeButton(const std::string& normal, const std::string& pressed
         if (type == engine::TouchEventType::ENDED) onEnded();
     });
     return button;
+}
+
+/// The square action buttons take a word of each language: one too long for the square
+/// ("Investigate") is set smaller to fit.
+void fitTitle(engine::Button* button) {
+    const engine::Label* label = button->getTitleLabel();
+    const float room = 0.84f * button->getContentSize().width;
+    if (label && label->getContentSize().width > room)
+        button->setTitleFontSize(button->getTitleFontSize() * room / label->getContentSize().width);
 }
 
 void slideUp(engine::Node* node, float H) {
@@ -87,6 +97,7 @@ void showAndEnable(engine::Button* button, bool on) {
 }  // namespace
 
 void RegularScene::giveControlToScript() {
+    closeTipMenu();
     showAndEnable(talkButton, false);
     showAndEnable(investigateButton, false);
     showAndEnable(continueButton, true);
@@ -108,10 +119,19 @@ bool RegularScene::sceneUI() {
     loadScriptContent();
 
     menuToggle = engine::CheckBox::create("item/menu.png", "item/return.png");
-    // Talk, investigate and continue carry the same titles in both languages.
-    talkButton = makeButton("item/square.png", "", "谈话", 0.4f, 0.2f, H, [this] { onTalk(); });
-    investigateButton = makeButton("item/square.png", "", "调查", 0.4f, 0.2f, H, [this] { onInvestigate(); });
-    continueButton = makeButton("item/square.png", "", "继续", 0.4f, 0.2f, H, [this] { onContinue(); });
+    // Talk, investigate and continue are titled in the player's language; a language whose
+    // interface texts have no such title keeps the Chinese one the buttons have always had.
+    auto title = [&uiText](const char* key, const char* fallback) {
+        const std::string text = engine::lookup(uiText, key).asString();
+        return text.empty() ? std::string(fallback) : text;
+    };
+    talkButton =
+        makeButton("item/square.png", "", title("talk", "谈话"), 0.4f, 0.2f, H, [this] { onTalk(); });
+    investigateButton = makeButton("item/square.png", "", title("investigate", "调查"), 0.4f, 0.2f, H,
+                                   [this] { onInvestigate(); });
+    continueButton =
+        makeButton("item/square.png", "", title("continue", "继续"), 0.4f, 0.2f, H, [this] { onContinue(); });
+    for (engine::Button* action : {talkButton, investigateButton, continueButton}) fitTitle(action);
     cancelButton =
         makeButton("item/cancel_normal.png", "item/cancel_selected.png",
                    engine::lookup(uiText, "cancel").asString(), 0.5f, 0.16f, H, [this] { onCancel(); });
@@ -120,13 +140,17 @@ bool RegularScene::sceneUI() {
     // The cancel button lives off the tree between investigations.
     cancelButton->retain();
 
+    // The three action buttons share one holder, so that they can be drawn see-through over
+    // the characters (RegularSceneFrame) without touching the talk button's own lit or dim look.
+    actionButtons = engine::Node::create();
+    uiLayer->addChild(actionButtons);
     talkButton->setPosition(engine::Vec2(ox + W - 0.32f * H, oy + 0.1f * H));
-    uiLayer->addChild(talkButton);
+    actionButtons->addChild(talkButton);
     talkButton->setOpacity(100);
     investigateButton->setPosition(engine::Vec2(ox + W - 0.18f * H, oy + 0.32f * H));
-    uiLayer->addChild(investigateButton);
+    actionButtons->addChild(investigateButton);
     continueButton->setPosition(engine::Vec2(ox + W - 0.2f * H, oy + 0.2f * H));
-    uiLayer->addChild(continueButton);
+    actionButtons->addChild(continueButton);
     continueButton->setVisible(false);
     continueButton->setTouchEnabled(false);
     const engine::Rect screen(ox, oy, W, H);
@@ -215,6 +239,13 @@ bool RegularScene::sceneUI() {
     uiLayer->addChild(joystick, 0, "joystick");
     schedule([this](float dt) { hero_move(dt); }, "hero_move");
 
+    // The keyboard and controller reach these through keys of their own (RegularSceneKeys), so
+    // the focus keeps to menus, panels, questions, tips and check areas, and the arrows walk.
+    for (engine::Node* ownKeys : std::initializer_list<engine::Node*>{
+             talkButton, investigateButton, continueButton, menuToggle, cancelButton})
+        ownKeys->setFocusRole(engine::FocusRole::SKIP);
+    selectLayer->setFocusRole(engine::FocusRole::SCOPE);
+
     makeTipListener();
     makeKeyListener();
     addChild(uiLayer, 2);
@@ -258,6 +289,7 @@ void RegularScene::onTalk() {
 }
 
 void RegularScene::onInvestigate() {
+    closeTipMenu();
     menuToggle->setTouchEnabled(false);
     talkButton->setTouchEnabled(false);
     investigateButton->setTouchEnabled(false);
@@ -274,6 +306,13 @@ void RegularScene::onInvestigate() {
     dispatcher->addEventListenerWithSceneGraphPriority(checkListener, this);
     investigating = true;
     addChild(cancelButton, 2);
+    // The areas join the focus while the player looks for one.
+    for (const auto& area : checkAreas) area->placeIn(worldLayer);
+}
+
+void RegularScene::leaveCheckAreas() {
+    for (const auto& area : checkAreas)
+        if (area->getParent()) area->removeFromParent(false);
 }
 
 void RegularScene::onCancel() {
@@ -295,6 +334,7 @@ void RegularScene::onCancel() {
     if (checkListener) dispatcher->removeEventListener(checkListener);
     checkListener = nullptr;
     cancelButton->removeFromParent(true);
+    leaveCheckAreas();
     makeTipListener();
 }
 
@@ -321,7 +361,10 @@ void RegularScene::loadScriptContent() {
 }
 
 void RegularScene::onMenuToggle(bool selected) {
-    if (selected) selectLayer->setPositionY(-visibleHeight);
+    if (selected) {
+        closeTipMenu();
+        selectLayer->setPositionY(-visibleHeight);
+    }
     slideUp(selectLayer, visibleHeight);
 }
 
@@ -332,6 +375,7 @@ void RegularScene::fillStuffList() {
     stuffLibrary->fillList();
     // Items gained since the scene began widen the strip, so every entry can be scrolled to.
     stuffLibrary->updateInnerWidth();
+    stuffLibrary->refreshChosen();
 }
 
 void RegularScene::onSelect(int option) {
@@ -376,6 +420,7 @@ engine::Layer* RegularScene::makePanelLayer(float halfWidth) const {
 
 void RegularScene::slidePanelIn(int which, engine::Node* panel) {
     const float H = visibleHeight;
+    closeTipMenu();
     openPanel = which;
     // The menu's options open panels with the menu up; a key opens one over the bare interface.
     const bool menuUp = menuToggle->isSelected();

@@ -3,7 +3,7 @@ Chinese). Buttons, panels, the save slots, the settings and what the game tells 
 
 UI_TEXT = {
     'cancel': ('Back', '返回'),
-    'credits': ("[story] The Lamplight Cases writers\n[music] The duskfall sound desk\n[other] Everyone on the duskfall team\n[engine] duskfall's own 2D engine", '[故事] 灯下案卷编剧组\n[音乐] 暮落音效组\n[其他] 暮落制作组全体成员\n[引擎] 暮落自制二维引擎'),
+    'credits': ('[story] the duskfall team\n[music] the duskfall team (sox)\n[other] our art; WenQuanYi font\n[engine] our own, on SDL2', '[故事] 暮落开发组\n[音乐] 暮落开发组（sox）\n[其他] 自绘图片，文泉驿字体\n[引擎] 自研，基于 SDL2\n[讨论群] 项目议题板'),
     'data0_0': ('Case file ', '案卷 '),
     'data0_1': ('Empty case file', '空白案卷'),
     'data1_0': ('Mode: open', '模式：读取'),
@@ -23,13 +23,17 @@ UI_TEXT = {
     'select0': ('Map', '地图'),
     'select1': ('Evidence', '证物'),
     'select2': ('Save', '存档'),
-    'select3': ('Title', '标题'),
+    'select3': ('Title', '主菜单'),
     'show0': ('Show', '出示'),
     'toss0': ('Discard', '丢弃'),
     'toss1_0': ('Throw this evidence away?', '要丢掉这件证物吗？'),
     'toss1_1': ('Discard', '丢弃'),
     'toss1_2': ('Keep it', '留着'),
 
+    'continue': ('Next', '继续'),
+    'investigate': ('Investigate', '调查'),
+    'stuff_away': ('Evidence put away', '已收起证物'),
+    'talk': ('Talk', '谈话'),
     # Settings, history, skipping, quick saves, slot summaries, confirmations and speech.
     "settings": ("Settings", "设置"),
     "select_history": ("History", "记录"),
