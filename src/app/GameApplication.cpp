@@ -61,6 +61,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applySettings(View* view) {
     Settings::applyMusicVolume();
+    SelfVoicing::followFocus();
     if (Settings::fullScreen()) view->setFullScreen(true);
     // F11 and Alt+Enter are the window's own keys; the choice is stored as the setting is.
     view->setFullScreenObserver([](bool on) { Settings::set(Settings::kFullScreen, on ? 1 : 0); });

@@ -3,12 +3,17 @@
 
 #include "data/DataManager.h"
 #include "data/Settings.h"
+#include "engine/scene/Director.h"
 #include "engine/speech/Speech.h"
+#include "engine/ui/FocusNavigator.h"
 #include "widgets/Notice.h"
+#include "widgets/SettingsPanel.h"
 
 namespace {
 
 engine::Speech* backend = nullptr;
+/// The last thing said was a focus landing (the next one may cut it short).
+bool lastWasFocus = false;
 /// What the backend answered when asked for a service: unknown until then.
 enum class Answer { UNKNOWN, YES, NO } answer = Answer::UNKNOWN;
 
@@ -23,8 +28,9 @@ std::string spoken(std::string words) {
     return words;
 }
 
-void speak(const std::string& words, bool interrupt) {
+void speak(const std::string& words, bool interrupt, bool focus = false) {
     if (!SelfVoicing::isOn() || words.empty()) return;
+    lastWasFocus = focus;
     backend->say(spoken(words), DataManager::getInstance()->getLanguageTag(), interrupt);
 }
 
@@ -75,6 +81,21 @@ void SelfVoicing::say(const std::string& words) {
 
 void SelfVoicing::sayAfter(const std::string& words) {
     speak(words, false);
+}
+
+void SelfVoicing::followFocus() {
+    engine::Director::getInstance()->getFocus()->setRestObserver(
+        [](engine::Node* control, const engine::ControlInfo& info) {
+            if (!control) return;
+            std::string name = info.title;
+            for (const engine::Node* node = control; node; node = node->getParent()) {
+                if (auto* panel = dynamic_cast<const SettingsPanel*>(node)) {
+                    name = panel->spokenName(control);
+                    break;
+                }
+            }
+            speak(name, lastWasFocus, true);
+        });
 }
 
 void SelfVoicing::sayLine(const std::string& speaker, const std::string& words) {

@@ -36,4 +36,8 @@ public:
     static void sayAfter(const std::string& text);
     /// A line of the story: the speaker's name, then the text.
     static void sayLine(const std::string& speaker, const std::string& text);
+    /// From now on says the control the keyboard or controller focus lands on: its title, or what
+    /// the panel it is on says of it (the settings: the row with its value). A new focus cuts the
+    /// last focus short, but waits for a line or a panel's title said just before.
+    static void followFocus();
 };

@@ -269,6 +269,8 @@ void MenuScene::changeLayer(int index) {
     if (index < 1 || index >= kLayerCount) return;
     menuLayers[0]->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
     currentLayer = menuLayers[index];
+    // The settings as they are now (V may have switched speech since the title was built).
+    if (index == 2) settingsPanel_->refresh();
     currentLayer->setPositionY(-H);
     currentLayer->runAction(MoveBy::create(kSlideSeconds, Vec2(0, H)));
     returnButton->setVisible(true);

@@ -242,7 +242,7 @@ bool RegularScene::sceneUI() {
     // The keyboard and controller reach these through keys of their own (RegularSceneKeys), so
     // the focus keeps to menus, panels, questions, tips and check areas, and the arrows walk.
     for (engine::Node* ownKeys : std::initializer_list<engine::Node*>{
-             talkButton, investigateButton, continueButton, menuToggle, cancelButton})
+             talkButton, investigateButton, continueButton, skipButton, menuToggle, cancelButton})
         ownKeys->setFocusRole(engine::FocusRole::SKIP);
     selectLayer->setFocusRole(engine::FocusRole::SCOPE);
 

@@ -13,8 +13,6 @@
 
 namespace {
 const char* const kFont = "fonts/black.ttf";
-const engine::Color4B kPicked(255, 214, 102, 255);
-const engine::Color4B kOther(225, 225, 225, 255);
 constexpr int kOnTop = 100;
 }  // namespace
 
@@ -71,7 +69,9 @@ void ConfirmDialog::build(const std::string& question) {
     menu->addChild(yes_);
     menu->addChild(no_);
     addChild(menu);
-    pick(false);
+    // The focus keeps to the question, and starts on the answer that changes nothing.
+    setFocusRole(engine::FocusRole::SCOPE);
+    no_->setFocusRole(engine::FocusRole::PREFERRED);
 
     // Nothing under the question takes a touch while it is up.
     auto* blocker = engine::EventListenerTouchOneByOne::create();
@@ -84,26 +84,12 @@ void ConfirmDialog::build(const std::string& question) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-void ConfirmDialog::pick(bool yes) {
-    yesPicked_ = yes;
-    if (auto* label = dynamic_cast<engine::Label*>(yes_->getLabel()))
-        label->setTextColor(yes ? kPicked : kOther);
-    if (auto* label = dynamic_cast<engine::Label*>(no_->getLabel()))
-        label->setTextColor(yes ? kOther : kPicked);
-}
-
 bool ConfirmDialog::onKey(const std::string& key) {
     if (answered_) return false;
     if (key == "y") {
         answer(true);
     } else if (key == "n" || key == "escape") {
         answer(false);
-    } else if (key == "left" || key == "right" || key == "tab" || key == "a" || key == "d") {
-        pick(!yesPicked_);
-        SelfVoicing::say(yesPicked_ ? DataManager::getInstance()->uiString("yes")
-                                    : DataManager::getInstance()->uiString("no"));
-    } else if (key == "return" || key == "enter") {
-        answer(yesPicked_);
     } else {
         return false;
     }

@@ -1,7 +1,7 @@
 // A question the player answers yes or no before something that cannot be undone (saving over a
 // used slot, deleting one). It covers the screen and takes every touch until answered: Yes and No
-// by touch; by keys Y or N, the arrows to pick and Return to take the one picked (No at first),
-// Escape for No. One at a time.
+// by touch; by keys Y or N, or the focus (kept inside the question, on No at first) and Return;
+// Escape (a controller's B) is No. One at a time.
 #pragma once
 
 #include <functional>
@@ -29,8 +29,6 @@ public:
     void answer(bool yes);
     /// A key while the question is up; true when it was the dialog's.
     bool onKey(const std::string& key);
-    /// Which answer Return takes: true for Yes.
-    bool isYesPicked() const { return yesPicked_; }
 
     ~ConfirmDialog() override;
 
@@ -41,13 +39,11 @@ protected:
 
 private:
     void build(const std::string& question);
-    void pick(bool yes);
 
     std::string question_;
     std::function<void()> onYes_;
     engine::MenuItemLabel* yes_ = nullptr;
     engine::MenuItemLabel* no_ = nullptr;
-    bool yesPicked_ = false;
     bool answered_ = false;
     static ConfirmDialog* open_;
 };

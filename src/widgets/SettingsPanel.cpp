@@ -54,156 +54,131 @@ bool SettingsPanel::setUp() {
         const int volume = volumeAt(convertToNodeSpace(touch->getLocation()).x);
         dragging_ = -1;
         chooseVolume(volume);
-        sayVolume();
+        SelfVoicing::say(text("set_volume") + " " + volumeLabel_->getString());
     };
     touches->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
         dragging_ = -1;
         drawVolume(Settings::musicVolume());
     };
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    events->addEventListenerWithSceneGraphPriority(touches, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](const std::string& key, engine::Event*) { onKey(key); };
-    events->addEventListenerWithSceneGraphPriority(keys, this);
-    refresh();
-    return true;
-}
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  this);
 
-std::string SettingsPanel::text(const std::string& key) const {
-    return engine::lookup(DataManager::getInstance()->getUIText(), key).asString();
-}
-
-std::string SettingsPanel::title() const {
-    return text("settings");
-}
-
-engine::MenuItemLabel* SettingsPanel::addItem(const std::string& title, const engine::Vec2& at, bool chosen,
-                                              const std::function<void()>& action) {
-    engine::Label* label = engine::Label::createWithTTF(title, kFont, kTextSize * H);
-    label->setTextColor(chosen ? kChosen : kOther);
-    auto* item = engine::MenuItemLabel::create(label, [action](engine::Ref*) { action(); });
-    // Placed by its left edge, so that a row reads from where its title starts.
-    item->setPosition(engine::Vec2(at.x + item->getContentSize().width / 2, at.y));
-    menu_->addChild(item);
-    return item;
-}
-
-void SettingsPanel::refresh() {
-    removeAllChildren();
     engine::DrawNode* backdrop = engine::DrawNode::create();
     backdrop->drawSolidRect(engine::Vec2(0.24f * H, 0.04f * H), engine::Vec2(W - 0.24f * H, 0.96f * H),
                             engine::Color4F(0, 0, 0, 1));
     // Darker than the other panels: rows of small text over the town, or over the line in play.
     backdrop->setOpacity(place_ == Place::IN_PLAY ? 235 : 170);
     addChild(backdrop);
-    if (place_ == Place::IN_PLAY) {
-        // On the title the music switch stands in this row.
-        engine::Label* heading = engine::Label::createWithTTF(title(), kFont, 0.07f * H);
-        heading->setPosition(engine::Vec2(W / 2, 0.88f * H));
-        addChild(heading);
-    }
+    // On the title the music switch stands in the heading's row.
+    heading_ = engine::Label::createWithTTF("", kFont, 0.07f * H);
+    heading_->setPosition(engine::Vec2(W / 2, 0.88f * H));
+    heading_->setVisible(place_ == Place::IN_PLAY);
+    addChild(heading_);
     menu_ = engine::Menu::create();
     menu_->setPosition(engine::Vec2(0, 0));
+    menu_->setFocusRole(engine::FocusRole::PREFERRED);  // keys start on the first row
     addChild(menu_);
 
     const float left = 0.3f * H, choices = W / 2 - 0.1f * H;
-    auto rowTitle = [&](const std::string& words, float y) {
-        engine::Label* label = engine::Label::createWithTTF(words, kFont, kTextSize * H);
+    auto rowTitle = [&](float y) {
+        engine::Label* label = engine::Label::createWithTTF("", kFont, kTextSize * H);
         label->setAnchorPoint(engine::Vec2(0, 0.5f));
         label->setPosition(engine::Vec2(left, y));
         addChild(label);
+        return label;
     };
-
     // Music volume: - [bar] + value.
     const float volumeY = kRows[0] * H;
-    rowTitle(text("set_volume"), volumeY);
-    addItem("−", engine::Vec2(choices, volumeY), false, [this] {
+    volumeTitle_ = rowTitle(volumeY);
+    items_[MINUS] = addItem(engine::Vec2(choices, volumeY), [this] {
         chooseVolume(Settings::musicVolume() - kVolumeStep);
-        sayVolume();
+        sayItem(MINUS);
     });
     bar_ = engine::Rect(choices + 0.08f * H, volumeY - 0.025f * H, 0.4f * H, 0.05f * H);
     slider_ = engine::DrawNode::create();
     addChild(slider_);
-    addItem("+", engine::Vec2(bar_.getMaxX() + 0.03f * H, volumeY), false, [this] {
+    items_[PLUS] = addItem(engine::Vec2(bar_.getMaxX() + 0.03f * H, volumeY), [this] {
         chooseVolume(Settings::musicVolume() + kVolumeStep);
-        sayVolume();
+        sayItem(PLUS);
     });
     volumeLabel_ = engine::Label::createWithTTF("", kFont, kTextSize * H);
     volumeLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
     volumeLabel_->setPosition(engine::Vec2(bar_.getMaxX() + 0.12f * H, volumeY));
     addChild(volumeLabel_);
-    drawVolume(Settings::musicVolume());
-
     // Language: each name in its own script.
     const float languageY = kRows[1] * H;
-    rowTitle(text("set_language"), languageY);
-    const int language = DataManager::getInstance()->getCurLanguage();
-    engine::MenuItemLabel* english =
-        addItem("English", engine::Vec2(choices, languageY), language == 0, [this] { chooseLanguage(0); });
-    addItem("中文", engine::Vec2(choices + english->getContentSize().width + 0.08f * H, languageY),
-            language == 1, [this] { chooseLanguage(1); });
-
-    auto choiceRow = [&](float y, const std::string& name, const std::string& value,
-                         const std::function<void()>& action) {
-        addItem(name + value, engine::Vec2(left, y), false, action);
-    };
-    const std::string speed = text("speed" + std::to_string(Settings::textSpeed()));
-    choiceRow(kRows[2] * H, text("set_speed"), speed, [this] { cycle(Settings::kTextSpeed, 4); });
-    const std::string automatic = text("auto" + std::to_string(Settings::autoAdvance()));
-    choiceRow(kRows[3] * H, text("set_auto"), automatic, [this] { cycle(Settings::kAuto, 4); });
-    const std::string full = text(Settings::fullScreen() ? "on" : "off");
-    choiceRow(kRows[4] * H, text("set_full"), full, [this] { chooseFullScreen(!Settings::fullScreen()); });
-    // Without a speech service the switch says so.
-    const std::string speech =
-        SelfVoicing::isKnownUnavailable() ? text("speech_unavailable") : text(SelfVoicing::isOn() ? "on" : "off");
-    choiceRow(kRows[5] * H, text("set_speech"), speech, [this] { chooseSpeech(!SelfVoicing::isOn()); });
-    const std::string skip = text(Settings::skipAll() ? "skip_all" : "skip_read");
-    choiceRow(kRows[6] * H, text("set_skip"), skip, [this] { cycle(Settings::kSkipAll, 2); });
-
-    // The rows by keys: each changes one way or the other, and what it now says.
-    rows_ = {
-        {[this](int way) { chooseVolume(Settings::musicVolume() + way * kVolumeStep); },
-         text("set_volume") + " " + volumeLabel_->getString()},
-        {[this](int) { chooseLanguage(1 - DataManager::getInstance()->getCurLanguage()); },
-         text("set_language") + " " + (language == 1 ? "中文" : "English")},
-        {[this](int way) { cycle(Settings::kTextSpeed, 4, way); }, text("set_speed") + speed},
-        {[this](int way) { cycle(Settings::kAuto, 4, way); }, text("set_auto") + automatic},
-        {[this](int) { chooseFullScreen(!Settings::fullScreen()); }, text("set_full") + full},
-        {[this](int) { chooseSpeech(!SelfVoicing::isOn()); }, text("set_speech") + speech},
-        {[this](int way) { cycle(Settings::kSkipAll, 2, way); }, text("set_skip") + skip},
-    };
-    if (keysInUse_) {
-        // The row the keys are on: a light band behind it.
-        engine::DrawNode* mark = engine::DrawNode::create();
-        const float y = kRows[row_] * H;
-        mark->drawSolidRect(engine::Vec2(0.26f * H, y - 0.045f * H),
-                            engine::Vec2(W - 0.26f * H, y + 0.045f * H), engine::Color4F(1, 1, 1, 1));
-        mark->setOpacity(50);
-        addChild(mark, -1);
-    }
+    languageTitle_ = rowTitle(languageY);
+    items_[ENGLISH] = addItem(engine::Vec2(choices, languageY), [this] { chooseLanguage(0); });
+    items_[CHINESE] = addItem(engine::Vec2(choices + 0.3f * H, languageY), [this] { chooseLanguage(1); });
+    // One item a row for the rest, its value in its text.
+    items_[SPEED] = addItem(engine::Vec2(left, kRows[2] * H), [this] { cycle(Settings::kTextSpeed, 4); });
+    items_[AUTO] = addItem(engine::Vec2(left, kRows[3] * H), [this] { cycle(Settings::kAuto, 4); });
+    items_[FULL] =
+        addItem(engine::Vec2(left, kRows[4] * H), [this] { chooseFullScreen(!Settings::fullScreen()); });
+    items_[SPEECH] =
+        addItem(engine::Vec2(left, kRows[5] * H), [this] { chooseSpeech(!SelfVoicing::isOn()); });
+    items_[SKIP] = addItem(engine::Vec2(left, kRows[6] * H), [this] { cycle(Settings::kSkipAll, 2); });
+    refresh();
+    return true;
 }
 
-bool SettingsPanel::onKey(const std::string& key) {
-    // Only while the panel stands on the screen.
-    if (!isVisibleInTree() || std::abs(convertToWorldSpace(engine::Vec2(0, 0)).y) >= 1) return false;
-    const int count = int(rows_.size());
-    int way = 0, move = 0;
-    if (key == "up" || key == "w") move = -1;
-    if (key == "down" || key == "s") move = 1;
-    if (key == "left" || key == "a") way = -1;
-    if (key == "right" || key == "d" || key == "return" || key == "enter") way = 1;
-    if (!move && !way) return false;
-    const bool first = !keysInUse_;
-    keysInUse_ = true;
-    // The first key only shows where the keys are.
-    if (!first) {
-        if (move) row_ = (row_ + move + count) % count;
-        // A copy: the change builds the rows anew.
-        if (way) std::function<void(int)>(rows_[size_t(row_)].change)(way);
-    }
-    refresh();
-    SelfVoicing::say(rows_[size_t(row_)].spoken);
-    return true;
+std::string SettingsPanel::text(const std::string& key) const {
+    return DataManager::getInstance()->uiString(key);
+}
+
+std::string SettingsPanel::title() const {
+    return text("settings");
+}
+
+engine::MenuItemLabel* SettingsPanel::addItem(const engine::Vec2& at, const std::function<void()>& action) {
+    engine::Label* label = engine::Label::createWithTTF("", kFont, kTextSize * H);
+    auto* item = engine::MenuItemLabel::create(label, [action](engine::Ref*) { action(); });
+    // Placed by its left edge (dress keeps it there), so a row reads from where its title starts.
+    item->setAnchorPoint(engine::Vec2(0, 0.5f));
+    item->setPosition(at);
+    menu_->addChild(item);
+    return item;
+}
+
+void SettingsPanel::dress(Item item, const std::string& words, bool chosen) {
+    items_[item]->setString(words);
+    if (auto* label = dynamic_cast<engine::Label*>(items_[item]->getLabel()))
+        label->setTextColor(chosen ? kChosen : kOther);
+}
+
+void SettingsPanel::refresh() {
+    heading_->setString(title());
+    volumeTitle_->setString(text("set_volume"));
+    languageTitle_->setString(text("set_language"));
+    dress(MINUS, "−");
+    dress(PLUS, "+");
+    drawVolume(Settings::musicVolume());
+    const int language = DataManager::getInstance()->getCurLanguage();
+    dress(ENGLISH, "English", language == 0);
+    dress(CHINESE, "中文", language == 1);
+    dress(SPEED, text("set_speed") + text("speed" + std::to_string(Settings::textSpeed())));
+    dress(AUTO, text("set_auto") + text("auto" + std::to_string(Settings::autoAdvance())));
+    dress(FULL, text("set_full") + text(Settings::fullScreen() ? "on" : "off"));
+    // Without a speech service the switch says so.
+    dress(SPEECH, text("set_speech") + (SelfVoicing::isKnownUnavailable()
+                                            ? text("speech_unavailable")
+                                            : text(SelfVoicing::isOn() ? "on" : "off")));
+    dress(SKIP, text("set_skip") + text(Settings::skipAll() ? "skip_all" : "skip_read"));
+}
+
+std::string SettingsPanel::spokenName(const engine::Node* control) const {
+    if (control == items_[MINUS] || control == items_[PLUS])
+        return text("set_volume") + " " + volumeLabel_->getString() + ", " +
+               items_[control == items_[PLUS] ? PLUS : MINUS]->getTitle();
+    if (control == items_[ENGLISH] || control == items_[CHINESE])
+        return text("set_language") + ": " + static_cast<const engine::MenuItemLabel*>(control)->getTitle();
+    for (const engine::MenuItemLabel* item : items_)
+        if (control == item) return item->getTitle();
+    return "";
+}
+
+void SettingsPanel::sayItem(Item item) const {
+    SelfVoicing::say(spokenName(items_[item]));
 }
 
 int SettingsPanel::volumeAt(float x) const {
@@ -228,21 +203,19 @@ void SettingsPanel::chooseVolume(int volume) {
     drawVolume(Settings::musicVolume());
 }
 
-void SettingsPanel::sayVolume() const {
-    SelfVoicing::say(text("set_volume") + " " + volumeLabel_->getString());
-}
-
 void SettingsPanel::chooseLanguage(int language) {
     if (language == DataManager::getInstance()->getCurLanguage()) return;
     if (!DataManager::getInstance()->setLanguage(language)) return;
     refresh();
+    sayItem(language == 0 ? ENGLISH : CHINESE);
     if (onLanguageChanged) onLanguageChanged();
 }
 
-void SettingsPanel::cycle(const char* key, int count, int way) {
+void SettingsPanel::cycle(const char* key, int count) {
     const int now = DataManager::getInstance()->getGlobalValue(key, key == Settings::kTextSpeed ? 1 : 0);
-    Settings::set(key, ((now + way) % count + count) % count);
+    Settings::set(key, (now + 1) % count);
     refresh();
+    sayItem(key == Settings::kTextSpeed ? SPEED : key == Settings::kAuto ? AUTO : SKIP);
 }
 
 void SettingsPanel::chooseFullScreen(bool on) {
@@ -250,9 +223,11 @@ void SettingsPanel::chooseFullScreen(bool on) {
         if (engine::View* view = engine::Director::getInstance()->getView()) view->setFullScreen(on);
     }
     refresh();
+    sayItem(FULL);
 }
 
 void SettingsPanel::chooseSpeech(bool on) {
     SelfVoicing::setOn(on);
     refresh();
+    sayItem(SPEECH);
 }

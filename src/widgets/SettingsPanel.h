@@ -3,12 +3,12 @@
 // the text speed, auto-advance, full screen, speech and what skipping goes through. Every
 // choice is stored the moment it is made; one that could not be stored shows the stored value
 // again (the player is told why). The title's setting panel holds it below the music switch; in
-// play the menu opens it as a panel of its own.
+// play the menu opens it as a panel of its own. Keys and a controller reach every row through
+// the focus; the controls stay where they are as their texts change, so the focus stays too.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Layer.h"
@@ -25,12 +25,15 @@ public:
     enum class Place { TITLE, IN_PLAY };
     static SettingsPanel* create(Place place);
 
-    /// Builds the rows again from the stored settings, in the current language.
+    /// Shows the stored settings again, in the current language.
     void refresh();
     /// The panel's title in the current language (said when it opens).
     std::string title() const;
+    /// What speech says of one of the panel's controls when the focus lands on it: its row with
+    /// its value ("Music volume 80, -"); "" for a node that is not one of them.
+    std::string spokenName(const engine::Node* control) const;
 
-    /// Told after the language changed (and the panel was rebuilt in it).
+    /// Told after the language changed (and the panel shows it).
     std::function<void()> onLanguageChanged;
     /// Told after the music volume changed, with the volume before and after.
     std::function<void(int before, int after)> onVolumeChanged;
@@ -38,13 +41,8 @@ public:
     // The choices, as the rows make them.
     void chooseVolume(int volume);
     void chooseLanguage(int language);
-    /// Text speed, auto-advance or skipping: the next of its values (`way` -1: the one before),
-    /// round from the last to the first.
-    void cycle(const char* key, int count, int way = 1);
-    /// The rows by keys (a controller's d-pad and A press the same): up and down move between
-    /// rows, left and right (and Return) change the row's setting; each row is said as the keys
-    /// reach it. The first key only shows where they are. True when the key was the panel's.
-    bool onKey(const std::string& key);
+    /// Text speed, auto-advance or skipping: the next of its values, after the last the first.
+    void cycle(const char* key, int count);
     void chooseFullScreen(bool on);
     void chooseSpeech(bool on);
 
@@ -62,26 +60,27 @@ protected:
     friend EngineObject* engine::createObject(EngineArgs&&... args);
 
 private:
+    enum Item { MINUS, PLUS, ENGLISH, CHINESE, SPEED, AUTO, FULL, SPEECH, SKIP, ITEM_COUNT };
+
     std::string text(const std::string& key) const;
-    engine::MenuItemLabel* addItem(const std::string& title, const engine::Vec2& at, bool chosen,
-                                   const std::function<void()>& action);
+    engine::MenuItemLabel* addItem(const engine::Vec2& at, const std::function<void()>& action);
+    /// A row's item: its text, and the colour of a chosen value or not.
+    void dress(Item item, const std::string& words, bool chosen = false);
     void drawVolume(int volume);
-    void sayVolume() const;
     int volumeAt(float x) const;
+    /// Says what the item the player just changed says now.
+    void sayItem(Item item) const;
 
     Place place_;
     float W = 0, H = 0;
     engine::Menu* menu_ = nullptr;
+    engine::MenuItemLabel* items_[ITEM_COUNT] = {};
+    engine::Label* heading_ = nullptr;
+    engine::Label* volumeTitle_ = nullptr;
+    engine::Label* languageTitle_ = nullptr;
     engine::DrawNode* slider_ = nullptr;
     engine::Label* volumeLabel_ = nullptr;
     engine::Rect bar_;
     /// The volume a drag on the bar shows; stored when the drag ends.
     int dragging_ = -1;
-    struct Row {
-        std::function<void(int way)> change;
-        std::string spoken;
-    };
-    std::vector<Row> rows_;
-    int row_ = 0;
-    bool keysInUse_ = false;
 };

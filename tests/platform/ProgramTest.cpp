@@ -241,14 +241,16 @@ TEST(Program, TheVKeyTurnsSpeechOnAndEachPanelThatOpensIsSaid) {
     ASSERT_EQ(r.status, 0) << r.out;
     nlohmann::json speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
     EXPECT_TRUE(speech["on"]);
-    EXPECT_EQ(speech["said"], (nlohmann::json{"Speech on", "setting", "manual"}));
+    // The panel's title, then the control the focus comes to rest on; back on the main screen the
+    // focus rests on start again.
+    EXPECT_EQ(speech["said"], (nlohmann::json{"Speech on", "setting", "Music: on", "start", "manual"}));
     EXPECT_NE(dir.read("save/global_value.xml").find("<key>spk</key>"), std::string::npos);
 
     dir.put("again.replay", "20 tap 167 120\n60 dump state.json\n");
     r = run("--headless --save-dir save --replay again.replay", here);
     ASSERT_EQ(r.status, 0) << r.out;
     speech = nlohmann::json::parse(dir.read("state.json"))["speech"];
-    EXPECT_EQ(speech["said"], (nlohmann::json{"credit"})) << "on from the start, as stored";
+    EXPECT_EQ(speech["said"], (nlohmann::json{"start", "credit"})) << "on from the start, as stored";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ScrollView.h"
 #include "widgets/Notice.h"
 #include "widgets/SettingsPanel.h"
@@ -292,22 +293,33 @@ TEST_F(ReadingTest, TheLanguageSwitchesInTheMiddleOfAConversationWithThePlaceKep
     EXPECT_EQ(scene->textBox->nameLabel->getString(), "电台");
 }
 
-// Every setting by keys (a controller's d-pad and A press the same keys), each row said as the
-// keys reach it and again once changed, and each change stored at once.
-TEST_F(ReadingTest, EverySettingWorksByKeysAndEachRowIsSaidAsTheKeysReachIt) {
+// Every setting by keys (a controller's d-pad and A press the same keys): the focus walks the
+// panel, each control said as it lands there (the slider's - and + with the volume), and each
+// choice stored at once and said again as it now stands.
+TEST_F(ReadingTest, EverySettingWorksByKeysAndEachControlIsSaidAsTheFocusLandsOnIt) {
+    SelfVoicing::followFocus();
     SelfVoicing::setOn(true);
     speech.clear();
     scene->openSettings();
     frames(30);
-    for (const char* key : {"down", "left", "down", "down", "right", "down", "right", "down", "right", "down",
-                            "down", "d", "up", "up", "up", "up", "up", "return"})
-        press(key);
+    auto walk = [&](std::initializer_list<const char*> keys) {
+        for (const char* name : keys) {
+            press(name);
+            frames(1);
+        }
+    };
+    walk({"down", "return"});
+    walk({"down", "down", "return", "down", "return", "down", "return", "down", "down", "return"});
+    walk({"up", "up", "up", "up", "up", "right", "return"});
     EXPECT_EQ(
         speech.getTexts(),
-        (std::vector<std::string>{"Settings", "Volume 100", "Volume 90", "Language English", "Speed: normal",
-                                  "Speed: fast", "Auto: off", "Auto: short", "Full: off", "Full: on",
-                                  "Speech: on", "Skip: read", "Skip: all", "Speech: on", "Full: on",
-                                  "Auto: short", "Speed: fast", "Language English", "中Language 中文"}));
+        (std::vector<std::string>{
+            "Settings",    "Volume 100, −", "Volume 90, −",      "Language: English", "Speed: normal",
+            "Speed: fast", "Auto: off",     "Auto: short",       "Full: off",         "Full: on",
+            "Speech: on",  "Skip: read",    "Skip: all",         "Speech: on",        "Full: on",
+            "Auto: short", "Speed: fast",   "Language: English", "Language: 中文",    "中Language: 中文"}));
+    EXPECT_FALSE(speech.getSaid()[1].interrupt) << "the first control waits for the panel's title";
+    EXPECT_TRUE(speech.getSaid()[4].interrupt) << "a new focus cuts the last one short";
     EXPECT_EQ(data->getGlobalValue(Settings::kVolume), 90);
     EXPECT_EQ(data->getGlobalValue(Settings::kTextSpeed), Settings::SPEED_FAST);
     EXPECT_EQ(data->getGlobalValue(Settings::kAuto), Settings::AUTO_SHORT);

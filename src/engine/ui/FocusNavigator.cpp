@@ -246,10 +246,17 @@ void FocusNavigator::refresh(bool frameEnd) {
             const bool moved = !(t.info.rect == focusedInfo_.rect);
             focusMoving_ = moved || (focusMoving_ && !frameEnd);
             focusedInfo_ = t.info;
+            if (frameEnd) tellRest();
             return;
         }
     }
     land(best ? best : pick(targets), targets, false);
+}
+
+void FocusNavigator::tellRest() {
+    if (!focused_ || focusMoving_ || rested_ == focused_) return;
+    rested_ = focused_;
+    if (restObserver_) restObserver_(focused_.get(), focusedInfo_);
 }
 
 Node* FocusNavigator::neighbour(const std::vector<Target>& targets, Move move) const {
@@ -377,6 +384,7 @@ void FocusNavigator::reset() {
     focusedInfo_ = ControlInfo();
     history_.clear();
     scene_.reset();
+    rested_.reset();
     movedByPlayer_ = false;
     keysInUse_ = false;
     touchedLast_ = false;

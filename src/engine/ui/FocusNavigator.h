@@ -53,6 +53,10 @@ public:
     /// The ring is drawn: keys are in use and a control is focused.
     bool isRingShown() const { return keysInUse_ && focused_; }
     void setObserver(const Observer& observer) { observer_ = observer; }
+    /// Told once the focus has come to rest on a control: it landed there, and the control
+    /// stood still through a frame (a panel done sliding in). Landings on the way, as controls
+    /// slide past the best place, are not told here.
+    void setRestObserver(const Observer& observer) { restObserver_ = observer; }
 
     /// The controls that can take the focus now, in reading order.
     std::vector<Node*> targets() const;
@@ -78,6 +82,7 @@ private:
     /// Focuses `node` (null: nothing), telling the observer; `byPlayer`: a move of the player's.
     void land(Node* node, const std::vector<Target>& targets, bool byPlayer);
     void remember(Node* node);
+    void tellRest();
     /// Scrolls the focused control's scroll view to it, while keys are in use.
     void scrollIntoView();
     Node* neighbour(const std::vector<Target>& targets, Move move) const;
@@ -92,6 +97,8 @@ private:
     bool movedByPlayer_ = false;  // the player moved or chose since the focus last had to be found
     bool shiftHeld_ = false;
     Observer observer_;
+    Observer restObserver_;
+    RefPtr<Node> rested_;  // the control last told to the rest observer
 };
 
 }  // namespace engine
