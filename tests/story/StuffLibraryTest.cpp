@@ -2,8 +2,8 @@
 // with confirmation, and the scrollable width.
 #include "StoryFixture.h"
 #include "app/SelfVoicing.h"
-#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/scene/Label.h"
+#include "engine/speech/recording/RecordingSpeech.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
