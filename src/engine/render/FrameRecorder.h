@@ -52,6 +52,7 @@ public:
     void setDiscardPixels(bool discard) override;
     bool isDiscardingPixels() const override;
     bool keepsLastFrame() const override;
+    bool drawsPerspective() const override;
 
 private:
     struct Command {

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/render/PicturePrefetch.h"
@@ -50,18 +51,89 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     return picture;
 }
 
+namespace {
+
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
+    return value;
+}
+
+/// Width and height from the start of a JPEG: the first frame header (SOF0..SOF15 but for the
+/// markers that share their numbers: DHT, JPG and DAC).
+bool jpegSize(FILE* file, int* width, int* height) {
+    unsigned char head[2];
+    if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF || head[1] != 0xD8) return false;
+    for (int markers = 0; markers < 256; ++markers) {
+        unsigned char m[4];
+        if (std::fread(m, 1, 4, file) != 4 || m[0] != 0xFF) return false;
+        const unsigned marker = m[1];
+        const uint32_t length = bigEndian(m + 2, 2);
+        if (length < 2) return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            unsigned char sof[5];
+            if (std::fread(sof, 1, 5, file) != 5) return false;
+            *height = int(bigEndian(sof + 1, 2));
+            *width = int(bigEndian(sof + 3, 2));
+            return true;
+        }
+        if (std::fseek(file, long(length) - 2, SEEK_CUR) != 0) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PictureDecoder::readSize(const std::string& fullPath, int* width, int* height) {
+    FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[24];
+    bool ok = false;
+    int w = 0, h = 0;
+    if (std::fread(head, 1, sizeof head, file) == sizeof head &&
+        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+        w = int(bigEndian(head + 16, 4) & 0x7FFFFFFFu);
+        h = int(bigEndian(head + 20, 4) & 0x7FFFFFFFu);
+        ok = true;
+    } else if (std::fseek(file, 0, SEEK_SET) == 0) {
+        ok = jpegSize(file, &w, &h);
+    }
+    std::fclose(file);
+    if (!ok || w <= 0 || h <= 0) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::future<DecodedPicture> PictureDecoder::launch(const std::string& fullPath) {
+    SdlRenderer::initLibraries();  // the image library's set-up is not for worker threads to race on
+    return std::async(std::launch::async, [fullPath] {
+        DecodedPicture picture = decode(fullPath);
+        // SDL keeps an error message per thread; this thread is not SDL's own, so it frees it
+        // here before it ends.
+        SDL_TLSCleanup();
+        return picture;
+    });
+}
+
+std::future<DecodedPicture> PictureDecoder::start(const std::string& fullPath) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = pending_.find(fullPath);
+        if (it != pending_.end()) {
+            std::future<DecodedPicture> ahead = std::move(it->second);
+            pending_.erase(it);
+            return ahead;
+        }
+    }
+    return launch(fullPath);
+}
+
 void PictureDecoder::prefetch(const std::string& fullPath) {
     if (fullPath.empty()) return;
-    SdlRenderer::initLibraries();  // the image library's set-up is not for worker threads to race on
     std::lock_guard<std::mutex> lock(mutex_);
     if (pending_.count(fullPath) || pending_.size() >= kMostPending) return;
-    pending_.emplace(fullPath, std::async(std::launch::async, [fullPath] {
-                         DecodedPicture picture = decode(fullPath);
-                         // SDL keeps an error message per thread; this thread is not SDL's own, so
-                         // it frees it here before it ends.
-                         SDL_TLSCleanup();
-                         return picture;
-                     }));
+    pending_.emplace(fullPath, launch(fullPath));
 }
 
 DecodedPicture PictureDecoder::take(const std::string& fullPath) {

@@ -1,6 +1,8 @@
 // Pictures read from files into RGBA8 texels ready to become textures: every picture the same
-// pixel layout, opacity known, transparent edges coloured like their neighbours. Reading can start
-// ahead on worker threads (prefetchPicture); the renderer takes the results.
+// pixel layout, opacity known, transparent edges coloured like their neighbours. Reading runs on
+// worker threads: the renderer starts it when a texture is asked for (its size comes from the
+// file's header at once) and takes the result before the texture is first drawn. Before there is
+// a renderer (while the window opens), prefetchPicture starts reading for the renderer to take.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,13 @@ public:
 
     /// Reads a picture on this thread.
     static DecodedPicture decode(const std::string& fullPath);
-    /// Starts reading `fullPath` on a worker thread, unless it is under way or too many are.
+    /// The pixel size a PNG or JPEG file's header gives; false for other files, unreadable
+    /// ones and headers that make no sense.
+    static bool readSize(const std::string& fullPath, int* width, int* height);
+    /// Reading `fullPath` on a worker thread: the one prefetched, else one started now.
+    std::future<DecodedPicture> start(const std::string& fullPath);
+    /// Starts reading `fullPath` on a worker thread for a later start() or take(), unless it is
+    /// under way or too many are.
     void prefetch(const std::string& fullPath);
     /// The picture prefetched from `fullPath` (waiting for it to finish), else decoded here.
     DecodedPicture take(const std::string& fullPath);
@@ -34,8 +42,10 @@ public:
     void clear();
 
 private:
-    /// More pictures read ahead at once than this are left for their owners to read.
+    /// Reading ahead with no renderer to take the results is for the few pictures of the first
+    /// screen; more than this at once are left for their owners to read.
     static constexpr size_t kMostPending = 16;
+    static std::future<DecodedPicture> launch(const std::string& fullPath);
     std::mutex mutex_;
     std::unordered_map<std::string, std::future<DecodedPicture>> pending_;
 };

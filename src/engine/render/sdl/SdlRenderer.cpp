@@ -150,33 +150,84 @@ void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        DecodedPicture picture = PictureDecoder::shared().take(path);
-        if (!picture.ok) return nullptr;
-        const int w = picture.width, h = picture.height;
-        if (blitsEverything()) {
-            // Our blitter reads the texels itself; SDL keeps no copy of its own.
+        int w = 0, h = 0;
+        if (PictureDecoder::readSize(path, &w, &h)) {
+            // Read on a worker thread; taken in by a later frame, or by the first draw.
             SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
-            result->setOpaque(picture.opaque);
-            result->setPixels(std::move(picture.rgba));
-            result->setMipmapped(true);
+            result->setLoading(PictureDecoder::shared().start(path));
+            loading_.push_back({result, path});
             return result;
         }
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!texture) return nullptr;
-        SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), w * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SdlTexture* result = SdlTexture::create(this, texture, w, h);
-        result->setOpaque(picture.opaque);
+        DecodedPicture picture = PictureDecoder::shared().take(path);
+        if (!picture.ok) return nullptr;
+        SdlTexture* result = SdlTexture::create(this, nullptr, picture.width, picture.height);
+        takeIn(result, std::move(picture), path);
         return result;
     });
+}
+
+void SdlRenderer::takeIn(SdlTexture* texture, DecodedPicture picture, const std::string& path) {
+    if (!picture.ok || picture.width != texture->getPixelsWide() ||
+        picture.height != texture->getPixelsHigh()) {
+        // The texture stays empty: its sprites keep their size and draw nothing.
+        logOnce("ASSET", "cannot read image " + path);
+        return;
+    }
+    texture->setOpaque(picture.opaque);
+    const int w = picture.width, h = picture.height;
+    if (blitsEverything()) {
+        // Our blitter reads the texels itself; SDL keeps no copy of its own.
+        texture->setTexels(SdlTexture::packRgba(picture.rgba.data(), size_t(w) * size_t(h)));
+        texture->setMipmapped(true);
+    } else if (SDL_Texture* sdlTexture =
+                   SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)) {
+        SDL_UpdateTexture(sdlTexture, nullptr, picture.rgba.data(), w * 4);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        texture->setSdlTexture(sdlTexture);
+    } else {
+        logOnce("RENDER", "cannot make a texture of " + path + ": " + SDL_GetError());
+    }
+}
+
+void SdlRenderer::finishLoading(SdlTexture* texture, bool wait) {
+    if (!texture->isLoading() || (!wait && !texture->isLoaded())) return;
+    auto it = std::find_if(loading_.begin(), loading_.end(),
+                           [texture](const Loading& l) { return l.texture == texture; });
+    const std::string path = it != loading_.end() ? it->path : std::string();
+    if (it != loading_.end()) loading_.erase(it);
+    takeIn(texture, texture->takeLoaded(), path);
+}
+
+void SdlRenderer::takeFinishedPictures() {
+    bool tookAny = false;
+    for (size_t i = 0; i < loading_.size();) {
+        SdlTexture* texture = loading_[i].texture;
+        if (texture->isLoaded()) {
+            finishLoading(texture, false);
+            tookAny = true;
+        } else {
+            ++i;
+        }
+    }
+    if (tookAny) textures_.trim();
+}
+
+void SdlRenderer::sceneShown() {
+    textures_.nextScene();
+}
+
+void SdlRenderer::unregisterTexture(SdlTexture* texture) {
+    liveTextures_.erase(texture);
+    loading_.erase(std::remove_if(loading_.begin(), loading_.end(),
+                                  [texture](const Loading& l) { return l.texture == texture; }),
+                   loading_.end());
 }
 
 Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
     if (blitsEverything()) {
         SdlTexture* result = SdlTexture::create(this, nullptr, width, height);
-        result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
+        result->setTexels(SdlTexture::packRgba(rgba, size_t(width) * size_t(height)));
         return result;
     }
     SDL_Texture* texture =
@@ -367,6 +418,9 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
 bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                                   const int* indices, int indexCount) {
     if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
+    // Corners at different depths make a quad in perspective, not a flat rectangle.
+    for (int i = 1; i < 4; ++i)
+        if (v[i].q != v[0].q) return false;
     // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
     // follow x and y alone: the blitter draws that much faster than the triangle filler.
     for (int i = 1; i < 4; ++i)
@@ -414,7 +468,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target)) {
         auto* sdlTex = static_cast<SdlTexture*>(texture);
-        if (!sdlTex || !sdlTex->getPixels().empty()) {
+        if (!sdlTex || !sdlTex->getTexels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
             const Rect box(x0, y0, x1 - x0, y1 - y0);
@@ -427,7 +481,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                     std::max(std::fabs(uRight - uLeft) * float(sdlTex->getPixelsWide()) / (x1 - x0),
                              std::fabs(vBottom - vTop) * float(sdlTex->getPixelsHigh()) / (y1 - y0));
                 SoftwareBlitter::Source source;
-                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                source.texels = sdlTex->texelsFor(span, &source.width, &source.height);
                 source.opaque = sdlTex->isOpaque();
                 const float tw = float(source.width), th = float(source.height);
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
@@ -474,15 +528,17 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
+    if (texture) texture->markUsed(textures_.currentScene());
     if (discardPixels_) {
         trianglesDrawn_ += (indices ? indexCount : vertexCount) / 3;
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        const auto* t = static_cast<SdlTexture*>(texture);
+        auto* t = static_cast<SdlTexture*>(texture);
+        finishLoading(t, true);  // a picture still being read is waited for when first drawn
         sdlTexture = t->getSdlTexture();
-        if (!sdlTexture && t->getPixels().empty()) return;  // its renderer is gone
+        if (!sdlTexture && t->getTexels().empty()) return;  // its renderer is gone, or it is unreadable
     }
     if (software_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
         trianglesDrawn_ += 2;
@@ -492,12 +548,21 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     trianglesDrawn_ += count / 3;
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target) &&
-        (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
+        (!texture || !static_cast<SdlTexture*>(texture)->getTexels().empty())) {
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
         // A frame redrawn in a few small places skips most triangles at a glance.
         if (damaged_ && !touchesAny(boundsOf(vertices, size_t(vertexCount)), damage_)) return;
         auto* sdlTex = static_cast<SdlTexture*>(texture);
         SoftwareBlitter::Source source;
+        if (sdlTex) {
+            source.opaque = sdlTex->isOpaque();
+            source.forDensity = [sdlTex](float texelsPerPixel) {
+                SoftwareBlitter::Source level;
+                level.texels = sdlTex->texelsFor(texelsPerPixel, &level.width, &level.height);
+                level.opaque = sdlTex->isOpaque();
+                return level;
+            };
+        }
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
@@ -505,9 +570,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                 continue;
             const Vertex corners[3] = {vertices[i0], vertices[i1], vertices[i2]};
             if (sdlTex) {
-                const float span =
-                    texelsPerPixel(corners, float(sdlTex->getPixelsWide()), float(sdlTex->getPixelsHigh()));
-                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                // Flat triangles draw from one copy of the picture; those in perspective choose
+                // row by row (forDensity), starting from the whole picture.
+                const bool flat = corners[0].q == corners[1].q && corners[0].q == corners[2].q;
+                const float span = flat ? texelsPerPixel(corners, float(sdlTex->getPixelsWide()),
+                                                         float(sdlTex->getPixelsHigh()))
+                                        : 1;
+                source.texels = sdlTex->texelsFor(span, &source.width, &source.height);
             }
             forEachArea(target, boundsOf(corners, 3), [&](const SDL_Rect& clip) {
                 SoftwareBlitter::triangle(target, clip, source, corners[0], corners[1], corners[2]);

@@ -21,6 +21,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/PictureDecoder.h"
 
 namespace engine {
 
@@ -45,6 +46,11 @@ public:
     Texture* createTexture(const uint8_t* rgba, int width, int height) override;
     Font* getFont(const std::string& fullPath, int pixelSize) override;
     void purgeCaches() override;
+    void takeFinishedPictures() override;
+    void sceneShown() override;
+    /// Pictures cached beyond this many bytes are released (see TextureCache).
+    void setTextureBudget(size_t bytes) { textures_.setBudget(bytes); }
+    const TextureCache& getTextureCache() const { return textures_; }
 
     Size getOutputSize() const override;
     void beginFrame(const Color4B& clearColor) override;
@@ -55,6 +61,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void setDiscardPixels(bool discard) override { discardPixels_ = discard; }
     bool isDiscardingPixels() const override { return discardPixels_; }
+    /// Our blitter interpolates in perspective; SDL's geometry does not.
+    bool drawsPerspective() const override { return blitsEverything(); }
     /// Surfaces (offscreen and the software window) keep their pixels from frame to frame.
     bool keepsLastFrame() const override { return surface_ != nullptr || windowSurface_; }
     void setDamage(const Rect* parts, int count) override;
@@ -77,7 +85,7 @@ public:
     int getTrianglesDrawn() const { return trianglesDrawn_; }
 
     void registerTexture(SdlTexture* texture) { liveTextures_.insert(texture); }
-    void unregisterTexture(SdlTexture* texture) { liveTextures_.erase(texture); }
+    void unregisterTexture(SdlTexture* texture);
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, bool windowSurface = false);
@@ -87,6 +95,11 @@ private:
     static constexpr float kSoftwareTexelSpan = 512;
     /// Software targets: draws an axis-aligned, one-coloured quad with the blitter; false when the
     /// triangles are anything else.
+    /// Makes the picture read for `texture` its texels (or SDL texture); a picture that could
+    /// not be read leaves it empty, reported once.
+    void takeIn(SdlTexture* texture, DecodedPicture picture, const std::string& path);
+    /// Takes in the picture `texture` is loading, when it is there or `wait` says to wait for it.
+    void finishLoading(SdlTexture* texture, bool wait);
     bool drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                          const int* indices, int indexCount);
     void splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float texW,
@@ -126,6 +139,11 @@ private:
     std::vector<SDL_Rect> shownParts_;
     Rect cull_;  // what pieces must touch to be drawn
     std::unordered_set<SdlTexture*> liveTextures_;
+    struct Loading {
+        SdlTexture* texture;
+        std::string path;
+    };
+    std::vector<Loading> loading_;  // textures whose pictures are being read
 };
 
 }  // namespace engine
