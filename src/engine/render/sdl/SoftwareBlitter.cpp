@@ -55,12 +55,9 @@ inline uint32_t* rowOf(SDL_Surface* target, int y) {
                                        size_t(y) * size_t(target->pitch));
 }
 
-/// A row's worth of texels gathered before they are blended (one per thread: bands may draw at once).
-std::vector<uint32_t>& rowBuffer(size_t count) {
-    thread_local std::vector<uint32_t> buffer;
-    if (buffer.size() < count) buffer.resize(count);
-    return buffer;
-}
+/// Texels are gathered this many at a time before they are blended: a buffer on the stack that
+/// stays in the nearest cache.
+constexpr int kPiece = 256;
 
 bool isWhite(const Color4B& c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
@@ -136,7 +133,6 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
     for (int i = 1; i < count && contiguous; ++i) contiguous = columns[size_t(i)] == columns[0] + i;
     // Backdrops and walls: opaque, untinted, unfaded; each pixel is its texel, no blending.
     const bool copy = source.opaque && isWhite(tint);
-    std::vector<uint32_t>& texels = rowBuffer(size_t(count));
     int lastV = -1;
     for (int y = py0; y < py1; ++y) {
         const int v = std::clamp(int(std::floor(v0 + (float(y) + 0.5f - y0) * dv)), 0, source.height - 1);
@@ -154,12 +150,18 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
             lastV = v;
             continue;
         }
-        const uint32_t* from = row + columns[0];
-        if (!contiguous) {
-            for (int i = 0; i < count; ++i) texels[size_t(i)] = row[columns[size_t(i)]];
-            from = texels.data();
+        if (contiguous) {
+            blendSpan(out, row + columns[0], count, tint);
+            continue;
         }
-        blendSpan(out, from, count, tint);
+        // Gathered a piece at a time into a buffer that stays in the nearest cache.
+        const int* column = columns.data();
+        for (int done = 0; done < count; done += kPiece) {
+            uint32_t piece[kPiece];
+            const int n = std::min(kPiece, count - done);
+            for (int i = 0; i < n; ++i) piece[i] = row[column[done + i]];
+            blendSpan(out + done, piece, n, tint);
+        }
     }
 }
 
@@ -174,10 +176,14 @@ void SoftwareBlitter::fill(SDL_Surface* target, const SDL_Rect& clip, float x0, 
     const int count = px1 - px0;
     const uint32_t colour =
         (uint32_t(color.a) << 24) | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
-    std::vector<uint32_t>& texels = rowBuffer(size_t(count));
-    std::fill(texels.begin(), texels.begin() + count, colour);
-    for (int y = py0; y < py1; ++y)
-        blendSpan(rowOf(target, y) + px0, texels.data(), count, Color4B(255, 255, 255, 255));
+    uint32_t piece[kPiece];
+    std::fill(piece, piece + kPiece, colour);
+    const Color4B white(255, 255, 255, 255);
+    for (int y = py0; y < py1; ++y) {
+        uint32_t* out = rowOf(target, y) + px0;
+        for (int done = 0; done < count; done += kPiece)
+            blendSpan(out + done, piece, std::min(kPiece, count - done), white);
+    }
 }
 
 void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const Source& source,
@@ -267,7 +273,6 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
     };
     const Color4B tint(v[0]->r, v[0]->g, v[0]->b, v[0]->a);
     const bool copy = textured && flat && source.opaque && isWhite(tint);
-    std::vector<uint32_t>& texels = rowBuffer(size_t(px1 - px0));
     for (int y = py0; y < py1; ++y) {
         const float fy = float(y - oy);
         // The run of this row inside all three edges: from the edge equations, widened by a pixel
@@ -348,8 +353,7 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         }
         const float w = float(from->width), h = float(from->height);
         const int lastX = from->width - 1, lastY = from->height - 1;
-        uint32_t* gathered = copy ? out : texels.data();
-        for (int x = start, i = 0; x < end; ++x, ++i) {
+        auto texelAt = [&](int x) {
             float u, t;
             if (rowsAffine) {
                 u = uRow + uStep * float(x);
@@ -363,9 +367,18 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
             // it spares a floorf call per pixel.
             const int tx = std::min(std::max(int(u * w), 0), lastX);
             const int ty = std::min(std::max(int(t * h), 0), lastY);
-            gathered[i] = from->texels[size_t(ty) * size_t(from->width) + size_t(tx)];
+            return from->texels[size_t(ty) * size_t(from->width) + size_t(tx)];
+        };
+        if (copy) {
+            for (int x = start; x < end; ++x, ++out) *out = texelAt(x);
+            continue;
         }
-        if (!copy) blendSpan(out, texels.data(), count, tint);
+        for (int done = 0; done < count; done += kPiece) {
+            uint32_t piece[kPiece];
+            const int n = std::min(kPiece, count - done);
+            for (int i = 0; i < n; ++i) piece[i] = texelAt(start + done + i);
+            blendSpan(out + done, piece, n, tint);
+        }
     }
 }
 
