@@ -213,6 +213,13 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         float dx, dy;  // change per pixel step in x and in y
         float origin;  // value at the centre of pixel (ox, oy)
         bool topLeft;
+        // For the exact test: the edge from its first corner in (x, y) order, and which way the
+        // triangle's own edge runs. Two triangles sharing an edge work out the same product for a
+        // pixel, negated, so that one of them (and only one) draws a pixel on it.
+        float fromX, fromY, alongX, alongY, sign;
+        float at(int x, int y) const {
+            return sign * (alongX * (float(y) + 0.5f - fromY) - alongY * (float(x) + 0.5f - fromX));
+        }
     } edges[3];
     for (int i = 0; i < 3; ++i) {
         const Vertex& p = *v[(i + 1) % 3];
@@ -224,6 +231,14 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         // With y down and this winding, a top edge runs right-to-left... take the usual rule:
         // an edge is "top" when horizontal with the inside below it, "left" when it goes up.
         edges[i].topLeft = (ey == 0 && ex < 0) || ey < 0;
+        const bool forward = p.x < q.x || (p.x == q.x && p.y <= q.y);
+        const Vertex& from = forward ? p : q;
+        const Vertex& to = forward ? q : p;
+        edges[i].fromX = from.x;
+        edges[i].fromY = from.y;
+        edges[i].alongX = to.x - from.x;
+        edges[i].alongY = to.y - from.y;
+        edges[i].sign = forward ? 1.0f : -1.0f;
     }
     // Everything drawn is affine across the triangle: value = at00 + perX * fx + perY * fy, with
     // (fx, fy) counted from the centre of pixel (ox, oy). Texture coordinates are so divided by
@@ -264,9 +279,9 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         gb = gradient(v[0]->b, v[1]->b, v[2]->b);
         ga = gradient(v[0]->a, v[1]->a, v[2]->a);
     }
-    auto inside = [&](float fx, float fy) {
+    auto inside = [&](int x, int y) {
         for (const Edge& e : edges) {
-            const float w = e.origin + e.dx * fx + e.dy * fy;
+            const float w = e.at(x, y);
             if (!(w > 0 || (w == 0 && e.topLeft))) return false;
         }
         return true;
@@ -292,8 +307,8 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         }
         if (empty || !(lo < hi)) continue;
         int start = int(lo), end = int(hi);
-        while (start < end && !inside(float(start), fy)) ++start;
-        while (end > start && !inside(float(end - 1), fy)) --end;
+        while (start < end && !inside(ox + start, y)) ++start;
+        while (end > start && !inside(ox + end - 1, y)) --end;
         if (start >= end) continue;
         uint32_t* out = rowOf(target, y) + ox + start;
         const int count = end - start;
