@@ -158,6 +158,11 @@ void PictureDecoder::clear() {
     // Each future waits for its thread as it goes.
 }
 
+size_t PictureDecoder::pendingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pending_.size();
+}
+
 void prefetchPicture(const std::string& fullPath) {
     PictureDecoder::shared().prefetch(fullPath);
 }

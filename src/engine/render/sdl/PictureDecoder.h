@@ -23,6 +23,10 @@ struct DecodedPicture {
 
 class PictureDecoder {
 public:
+    /// Reading ahead with no renderer to take the results is for the few pictures of the first
+    /// screen; more than this at once are left for their owners to read.
+    static constexpr size_t kMostPending = 16;
+
     static PictureDecoder& shared();
     ~PictureDecoder();
 
@@ -40,11 +44,10 @@ public:
     DecodedPicture take(const std::string& fullPath);
     /// Drops pictures read ahead that nothing took.
     void clear();
+    /// Pictures read ahead that nothing has taken yet.
+    size_t pendingCount();
 
 private:
-    /// Reading ahead with no renderer to take the results is for the few pictures of the first
-    /// screen; more than this at once are left for their owners to read.
-    static constexpr size_t kMostPending = 16;
     static std::future<DecodedPicture> launch(const std::string& fullPath);
     std::mutex mutex_;
     std::unordered_map<std::string, std::future<DecodedPicture>> pending_;

@@ -51,6 +51,8 @@ public:
     /// Pictures cached beyond this many bytes are released (see TextureCache).
     void setTextureBudget(size_t bytes) { textures_.setBudget(bytes); }
     const TextureCache& getTextureCache() const { return textures_; }
+    /// Textures whose pictures are still being read.
+    size_t getPicturesLoading() const { return loading_.size(); }
 
     Size getOutputSize() const override;
     void beginFrame(const Color4B& clearColor) override;
