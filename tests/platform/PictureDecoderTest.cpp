@@ -39,8 +39,8 @@ TEST(PictureDecoder, ReadAheadGivesTheSamePictureAsReadingOnTheSpot) {
         EXPECT_EQ(ahead.opaque, p.opaque) << p.file;
         EXPECT_EQ(ahead.width, here.width) << p.file;
         EXPECT_EQ(ahead.height, here.height) << p.file;
-        EXPECT_TRUE(ahead.rgba == here.rgba) << p.file;
-        EXPECT_EQ(ahead.rgba.size(), size_t(ahead.width) * ahead.height * 4) << p.file;
+        EXPECT_TRUE(ahead.texels == here.texels) << p.file;
+        EXPECT_EQ(ahead.texels.size(), size_t(ahead.width) * ahead.height) << p.file;
     }
 }
 

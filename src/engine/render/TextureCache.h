@@ -1,7 +1,7 @@
 // Textures by full path, loaded once. A path that failed to load is remembered, so a missing
 // picture is reported once and not retried every frame.
 //
-// Pictures are large (a location's backdrop and floor take 10 to 20 MiB), so the cache keeps them
+// Pictures are large (a location's backdrop and floor take 15 to 25 MiB), so the cache keeps them
 // within a byte budget: when it holds more, textures nothing else holds any more are released,
 // least recently used first, but never one that the scene shown or the scene before it used, so
 // that going back through a door finds its pictures still there.
@@ -21,7 +21,7 @@ class Texture;
 
 class TextureCache {
 public:
-    static constexpr size_t kDefaultBudgetBytes = size_t(64) << 20;
+    static constexpr size_t kDefaultBudgetBytes = size_t(48) << 20;
 
     /// Makes an autoreleased texture from a file; null when it cannot be read. The cache retains it.
     using Loader = std::function<Texture*(const std::string& fullPath)>;

@@ -24,22 +24,22 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     DecodedPicture picture;
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) return picture;
-    // One pixel layout for every picture (PNGs come paletted, grey, RGB or RGBA), so the drawing
-    // paths of each backend see what they expect.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    // One pixel layout for every picture (PNGs come paletted, grey, RGB or RGBA): the texels of
+    // the renderer's textures, so that taking a picture in is a move.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    if (!rgba) return picture;
-    const int w = rgba->w, h = rgba->h;
-    picture.rgba.resize(size_t(w) * h * 4);
+    if (!argb) return picture;
+    const int w = argb->w, h = argb->h;
+    picture.texels.resize(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&picture.rgba[size_t(y) * w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(w) * 4);
-    SDL_FreeSurface(rgba);
-    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
-        picture.opaque = picture.rgba[i] == 255;
+        std::memcpy(&picture.texels[size_t(y) * w],
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch, size_t(w) * 4);
+    SDL_FreeSurface(argb);
+    for (size_t i = 0; i < picture.texels.size() && picture.opaque; ++i)
+        picture.opaque = picture.texels[i] >= 0xFF000000u;
     if (!picture.opaque) {
-        SDL_Surface* view =
-            SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(picture.texels.data(), w, h, 32, w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         if (view) {
             SdlRenderer::bleedIntoTransparent(view);
             SDL_FreeSurface(view);

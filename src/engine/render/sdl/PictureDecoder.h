@@ -1,4 +1,4 @@
-// Pictures read from files into RGBA8 texels ready to become textures: every picture the same
+// Pictures read from files into texels ready to become textures: every picture the same
 // pixel layout, opacity known, transparent edges coloured like their neighbours. Reading runs on
 // worker threads: the renderer starts it when a texture is asked for (its size comes from the
 // file's header at once) and takes the result before the texture is first drawn. Before there is
@@ -17,7 +17,7 @@ namespace engine {
 struct DecodedPicture {
     bool ok = false;
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows top first, tightly packed
+    std::vector<uint32_t> texels;  // 0xAARRGGBB words (ARGB8888), rows top first, tightly packed
     bool opaque = true;
 };
 

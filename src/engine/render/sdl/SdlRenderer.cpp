@@ -11,6 +11,9 @@
 #ifdef __linux__
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/PictureDecoder.h"
@@ -24,6 +27,14 @@ bool SdlRenderer::initLibraries() {
     // SDL_ttf and SDL_image keep process-wide state; they are set up once and never torn down,
     // so fonts and textures freed late (static caches, test teardown) stay valid to free.
     static bool ok = [] {
+#ifdef __GLIBC__
+        // Pictures take megabytes each. Once one is freed, glibc raises its threshold for giving
+        // big blocks their own mappings to that size, and later pictures then come from its
+        // heaps, which seldom give freed memory back: the process would grow with every location
+        // visited. A fixed threshold keeps each picture in a mapping of its own, returned to the
+        // system when the picture goes.
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             logLine("RENDER", std::string("SDL_ttf: ") + TTF_GetError());
@@ -117,33 +128,32 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
+void SdlRenderer::bleedIntoTransparent(SDL_Surface* picture) {
     // Filtering mixes a drawn pixel with its transparent neighbours; with their colour left black
     // the edges of scaled pictures darken. Give each fully transparent pixel next to a drawn one
     // the mean colour of those neighbours (alpha stays 0, so nothing new shows).
-    const int w = rgba->w, h = rgba->h, pitch = rgba->pitch;
-    auto* px = static_cast<uint8_t*>(rgba->pixels);
-    std::vector<uint8_t> source(px, px + size_t(pitch) * h);
+    const SDL_PixelFormat* f = picture->format;
+    const int w = picture->w, h = picture->h, stride = picture->pitch / 4;
+    auto* px = static_cast<uint32_t*>(picture->pixels);
+    const std::vector<uint32_t> source(px, px + size_t(stride) * h);
+    const uint32_t shifts[3] = {f->Rshift, f->Gshift, f->Bshift};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint8_t* p = px + y * pitch + x * 4;
-            if (p[3] != 0) continue;
-            int r = 0, g = 0, b = 0, n = 0;
+            uint32_t& p = px[size_t(y) * stride + x];
+            if (p & f->Amask) continue;
+            uint32_t sum[3] = {0, 0, 0}, n = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
                     if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const uint8_t* q = &source[size_t(ny) * pitch + size_t(nx) * 4];
-                    if (q[3] == 0) continue;
-                    r += q[0];
-                    g += q[1];
-                    b += q[2];
+                    const uint32_t q = source[size_t(ny) * stride + nx];
+                    if (!(q & f->Amask)) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += (q >> shifts[c]) & 0xFF;
                     ++n;
                 }
             if (n == 0) continue;
-            p[0] = uint8_t(r / n);
-            p[1] = uint8_t(g / n);
-            p[2] = uint8_t(b / n);
+            p &= f->Amask;
+            for (int c = 0; c < 3; ++c) p |= (sum[c] / n) << shifts[c];
         }
     }
 }
@@ -177,11 +187,11 @@ void SdlRenderer::takeIn(SdlTexture* texture, DecodedPicture picture, const std:
     const int w = picture.width, h = picture.height;
     if (blitsEverything()) {
         // Our blitter reads the texels itself; SDL keeps no copy of its own.
-        texture->setTexels(SdlTexture::packRgba(picture.rgba.data(), size_t(w) * size_t(h)));
+        texture->setTexels(std::move(picture.texels));
         texture->setMipmapped(true);
     } else if (SDL_Texture* sdlTexture =
-                   SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)) {
-        SDL_UpdateTexture(sdlTexture, nullptr, picture.rgba.data(), w * 4);
+                   SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h)) {
+        SDL_UpdateTexture(sdlTexture, nullptr, picture.texels.data(), w * 4);
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         texture->setSdlTexture(sdlTexture);
     } else {

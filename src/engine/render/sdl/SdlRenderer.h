@@ -70,8 +70,9 @@ public:
     void setDamage(const Rect* parts, int count) override;
 
     /// Colours the fully transparent pixels next to drawn ones (alpha kept 0) with their
-    /// neighbours' mean, so filtered edges of scaled pictures do not darken. RGBA32 surfaces.
-    static void bleedIntoTransparent(SDL_Surface* rgba);
+    /// neighbours' mean, so filtered edges of scaled pictures do not darken. 32-bit surfaces with
+    /// 8-bit channels (RGBA32, ARGB8888).
+    static void bleedIntoTransparent(SDL_Surface* picture);
     /// Copies the last frame to the window and shows it (window targets only).
     void present();
     /// Reads the last frame as RGBA8 rows, top row first; empty when nothing was drawn.
@@ -94,6 +95,8 @@ private:
     /// Largest extent of a textured triangle handed to the software rasteriser, on screen (pixels)
     /// and in the texture (texels); its fixed-point maths fails on triangles far above these.
     static constexpr float kSoftwareTriangleSpan = 256;
+    /// Blocks of memory this large or more are mapped on their own (pictures, their copies).
+    static constexpr int kOwnMappingBytes = 512 * 1024;
     static constexpr float kSoftwareTexelSpan = 512;
     /// Software targets: draws an axis-aligned, one-coloured quad with the blitter; false when the
     /// triangles are anything else.

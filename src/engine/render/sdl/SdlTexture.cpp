@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -39,7 +43,20 @@ std::vector<uint32_t> SdlTexture::packRgba(const uint8_t* rgba, size_t count) {
 
 namespace {
 
+/// The mean of four texels, channel by channel, rounded.
+uint32_t mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    uint32_t mean = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum =
+            ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF) + 2;
+        mean |= (sum / 4) << shift;
+    }
+    return mean;
+}
+
 /// `source` (w x h texels) halved, rounded up: each texel the mean of the up to four it covers.
+/// Made when a picture is first drawn small, so it is quick: two texels at a time where the
+/// vector unit allows, with the same sums.
 std::vector<uint32_t> halve(const uint32_t* source, int w, int h, int* halfW, int* halfH) {
     const int hw = (w + 1) / 2, hh = (h + 1) / 2;
     std::vector<uint32_t> half(size_t(hw) * hh);
@@ -47,16 +64,24 @@ std::vector<uint32_t> halve(const uint32_t* source, int w, int h, int* halfW, in
         const uint32_t* row0 = source + size_t(2 * y) * w;
         const uint32_t* row1 = source + size_t(std::min(2 * y + 1, h - 1)) * w;
         uint32_t* out = &half[size_t(y) * hw];
-        for (int x = 0; x < hw; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+        for (; 2 * x + 4 <= w; x += 2) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 2 * x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 2 * x));
+            // Lanes of 16 bits: each column's two rows, then each pair of columns.
+            const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_srli_si128(left, 8)),
+                                              _mm_add_epi16(right, _mm_srli_si128(right, 8)));
+            sums = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sums, sums));
+        }
+#endif
+        for (; x < hw; ++x) {
             const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
-            const uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-            uint32_t mean = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const uint32_t sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF) +
-                                     ((d >> shift) & 0xFF) + 2;
-                mean |= (sum / 4) << shift;
-            }
-            out[x] = mean;
+            out[x] = mean4(row0[x0], row0[x1], row1[x0], row1[x1]);
         }
     }
     *halfW = hw;
