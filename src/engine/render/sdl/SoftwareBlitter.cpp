@@ -94,8 +94,17 @@ void SoftwareBlitter::blendSpan(uint32_t* out, const uint32_t* texels, int count
             _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
         return divide255(t);
     };
+    const __m128i solidAlpha = _mm_set1_epi32(255);
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        // Pictures are mostly clear or solid: four clear texels leave the frame as it is, four
+        // solid ones (untinted) replace it.
+        const __m128i alpha = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (white && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, solidAlpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), src);
+            continue;
+        }
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i lo = blendTwo(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
         const __m128i hi = blendTwo(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
@@ -368,30 +377,67 @@ void SoftwareBlitter::triangle(SDL_Surface* target, const SDL_Rect& clip, const 
         }
         const float w = float(from->width), h = float(from->height);
         const int lastX = from->width - 1, lastY = from->height - 1;
-        auto texelAt = [&](int x) {
-            float u, t;
-            if (rowsAffine) {
-                u = uRow + uStep * float(x);
-                t = vRow + vStep * float(x);
-            } else {
-                const float toPixel = 1.0f / gq.at(float(x), fy);
-                u = gu.at(float(x), fy) * toPixel;
-                t = gv.at(float(x), fy) * toPixel;
+        auto clampX = [lastX](int64_t texel) {
+            return size_t(std::min<int64_t>(std::max<int64_t>(texel, 0), lastX));
+        };
+        auto clampY = [lastY](int64_t texel) {
+            return size_t(std::min<int64_t>(std::max<int64_t>(texel, 0), lastY));
+        };
+        // Affine rows step through the picture in 16.16 fixed point, counted from the row's own
+        // origin: whole-number steps, so every pixel gets the same texel however the row is cut.
+        constexpr double kOne = 65536;
+        const int64_t uFix = std::llround(double(uRow) * w * kOne),
+                      duFix = std::llround(double(uStep) * w * kOne);
+        const int64_t vFix = std::llround(double(vRow) * h * kOne);
+        int64_t dvFix = std::llround(double(vStep) * h * kOne);
+        // Along a floor's row the picture's row stays the same but for rounding: a drift of less
+        // than half a texel across the whole triangle is none.
+        if (std::abs(dvFix) * int64_t(maxX - minX + 2) < int64_t(kOne / 2)) dvFix = 0;
+        // Gathers the texels of `n` pixels from pixel `x` (counted from ox) into `into`.
+        auto gather = [&](uint32_t* into, int x, int n) {
+            if (!rowsAffine) {
+                for (int i = 0; i < n; ++i) {
+                    const float fx = float(x + i), toPixel = 1.0f / gq.at(fx, fy);
+                    // Truncation is the floor for u >= 0, and what lies below 0 is clamped to 0.
+                    into[i] =
+                        from->texels[clampY(int64_t(gv.at(fx, fy) * toPixel * h)) * size_t(from->width) +
+                                     clampX(int64_t(gu.at(fx, fy) * toPixel * w))];
+                }
+                return;
             }
-            // Truncation is the floor for u >= 0, and what lies below 0 is clamped to 0 anyway;
-            // it spares a floorf call per pixel.
-            const int tx = std::min(std::max(int(u * w), 0), lastX);
-            const int ty = std::min(std::max(int(t * h), 0), lastY);
-            return from->texels[size_t(ty) * size_t(from->width) + size_t(tx)];
+            int64_t u = uFix + duFix * x, t = vFix + dvFix * x;
+            // Coordinates are linear along the run: when both ends lie in the picture, so does
+            // every pixel between, and nothing needs clamping.
+            auto within = [](int64_t first, int64_t last, int limit) {
+                return std::min(first, last) >= 0 && (std::max(first, last) >> 16) <= limit;
+            };
+            const bool inside =
+                within(u, u + duFix * (n - 1), lastX) && within(t, t + dvFix * (n - 1), lastY);
+            const size_t stride = size_t(from->width);
+            if (dvFix == 0) {
+                // A row of a floor tilted about the horizontal axis reads one row of the picture.
+                const uint32_t* texels = from->texels + clampY(t >> 16) * stride;
+                if (inside)
+                    for (int i = 0; i < n; ++i, u += duFix) into[i] = texels[u >> 16];
+                else
+                    for (int i = 0; i < n; ++i, u += duFix) into[i] = texels[clampX(u >> 16)];
+                return;
+            }
+            if (inside)
+                for (int i = 0; i < n; ++i, u += duFix, t += dvFix)
+                    into[i] = from->texels[size_t(t >> 16) * stride + size_t(u >> 16)];
+            else
+                for (int i = 0; i < n; ++i, u += duFix, t += dvFix)
+                    into[i] = from->texels[clampY(t >> 16) * stride + clampX(u >> 16)];
         };
         if (copy) {
-            for (int x = start; x < end; ++x, ++out) *out = texelAt(x);
+            gather(out, start, count);
             continue;
         }
         for (int done = 0; done < count; done += kPiece) {
             uint32_t piece[kPiece];
             const int n = std::min(kPiece, count - done);
-            for (int i = 0; i < n; ++i) piece[i] = texelAt(start + done + i);
+            gather(piece, start + done, n);
             blendSpan(out + done, piece, n, tint);
         }
     }
