@@ -3,8 +3,15 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -18,6 +25,12 @@ PictureDecoder& PictureDecoder::shared() {
 
 PictureDecoder::~PictureDecoder() {
     clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
@@ -107,13 +120,47 @@ bool PictureDecoder::readSize(const std::string& fullPath, int* width, int* heig
 
 std::future<DecodedPicture> PictureDecoder::launch(const std::string& fullPath) {
     SdlRenderer::initLibraries();  // the image library's set-up is not for worker threads to race on
-    return std::async(std::launch::async, [fullPath] {
-        DecodedPicture picture = decode(fullPath);
-        // SDL keeps an error message per thread; this thread is not SDL's own, so it frees it
-        // here before it ends.
-        SDL_TLSCleanup();
-        return picture;
-    });
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (workers_.empty()) {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(kMostWorkers, cores - 1); ++i)
+            workers_.emplace_back([this] { work(); });
+    }
+    queue_.push_back(Job{fullPath, std::promise<DecodedPicture>()});
+    std::future<DecodedPicture> result = queue_.back().result.get_future();
+    wake_.notify_one();
+    return result;
+}
+
+void PictureDecoder::work() {
+#ifdef __linux__
+    // Reading pictures ahead must not take the main thread's time on a busy machine: frames go
+    // first, pictures in what is left (a location's pictures take a fraction of the fade).
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNiceness);
+#endif
+    while (true) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) break;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job.result.set_value(decode(job.path));
+    }
+    // SDL keeps an error message per thread; this thread is not SDL's own, so it frees it here.
+    SDL_TLSCleanup();
+}
+
+void PictureDecoder::hurry(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it =
+        std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.path == fullPath; });
+    if (it == queue_.end() || it == queue_.begin()) return;
+    Job job = std::move(*it);
+    queue_.erase(it);
+    queue_.push_front(std::move(job));
 }
 
 std::future<DecodedPicture> PictureDecoder::start(const std::string& fullPath) {
@@ -131,9 +178,13 @@ std::future<DecodedPicture> PictureDecoder::start(const std::string& fullPath) {
 
 void PictureDecoder::prefetch(const std::string& fullPath) {
     if (fullPath.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pending_.count(fullPath) || pending_.size() >= kMostPending) return;
+    }
+    std::future<DecodedPicture> ahead = launch(fullPath);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (pending_.count(fullPath) || pending_.size() >= kMostPending) return;
-    pending_.emplace(fullPath, launch(fullPath));
+    pending_.emplace(fullPath, std::move(ahead));
 }
 
 DecodedPicture PictureDecoder::take(const std::string& fullPath) {
@@ -155,7 +206,6 @@ void PictureDecoder::clear() {
         std::lock_guard<std::mutex> lock(mutex_);
         pending.swap(pending_);
     }
-    // Each future waits for its thread as it goes.
 }
 
 size_t PictureDecoder::pendingCount() {

@@ -1,14 +1,17 @@
 // Pictures read from files into texels ready to become textures: every picture the same
 // pixel layout, opacity known, transparent edges coloured like their neighbours. Reading runs on
-// worker threads: the renderer starts it when a texture is asked for (its size comes from the
-// file's header at once) and takes the result before the texture is first drawn. Before there is
-// a renderer (while the window opens), prefetchPicture starts reading for the renderer to take.
+// a few worker threads (below the game's priority): the renderer starts it when a texture is asked for (its
+// size comes from the file's header at once) and takes the result before the texture is first drawn. Before
+// there is a renderer (while the window opens), prefetchPicture starts reading for the renderer to take.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -42,14 +45,29 @@ public:
     void prefetch(const std::string& fullPath);
     /// The picture prefetched from `fullPath` (waiting for it to finish), else decoded here.
     DecodedPicture take(const std::string& fullPath);
+    /// A picture waited for now is read next, before those asked for earlier.
+    void hurry(const std::string& fullPath);
     /// Drops pictures read ahead that nothing took.
     void clear();
     /// Pictures read ahead that nothing has taken yet.
     size_t pendingCount();
 
 private:
-    static std::future<DecodedPicture> launch(const std::string& fullPath);
+    /// Pictures are read by a few worker threads, at a lower priority than the game's own.
+    static constexpr unsigned kMostWorkers = 3;
+    static constexpr int kWorkerNiceness = 10;
+    struct Job {
+        std::string path;
+        std::promise<DecodedPicture> result;
+    };
+    std::future<DecodedPicture> launch(const std::string& fullPath);
+    void work();
+
     std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
     std::unordered_map<std::string, std::future<DecodedPicture>> pending_;
 };
 

@@ -205,6 +205,7 @@ void SdlRenderer::finishLoading(SdlTexture* texture, bool wait) {
                            [texture](const Loading& l) { return l.texture == texture; });
     const std::string path = it != loading_.end() ? it->path : std::string();
     if (it != loading_.end()) loading_.erase(it);
+    if (!texture->isLoaded()) PictureDecoder::shared().hurry(path);
     takeIn(texture, texture->takeLoaded(), path);
 }
 
