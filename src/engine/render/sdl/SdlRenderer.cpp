@@ -655,6 +655,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::present() {
+    ++framesShown_;
     if (windowSurface_) {
         if (!showParts_)
             SDL_UpdateWindowSurface(window_);

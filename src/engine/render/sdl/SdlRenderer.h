@@ -84,6 +84,8 @@ public:
     bool drawsWindowSurface() const { return windowSurface_; }
     /// The last frame redrew only the places that changed.
     bool redrewOnlyParts() const { return showParts_; }
+    /// Frames shown (present) since the renderer was made (benchmarks).
+    long getFramesShown() const { return framesShown_; }
     /// Triangles drawn since the last beginFrame (benchmarks and tests).
     int getTrianglesDrawn() const { return trianglesDrawn_; }
 
@@ -130,6 +132,7 @@ private:
     bool software_ = false;
     bool discardPixels_ = false;
     int trianglesDrawn_ = 0;
+    long framesShown_ = 0;
     TextureCache textures_;
     FontCache fonts_;
     std::vector<SDL_Vertex> scratch_;
