@@ -480,3 +480,25 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
 }
 
 }  // namespace
+
+// A window whose OpenGL is Mesa's (or Windows') rasteriser on the CPU is drawn by our own
+// renderer; real GPUs, and virtual ones that hand the work to the host's GPU, are not.
+TEST(WindowDrawing, OpenGlRunOnTheCpuIsToldFromARealGpu) {
+    const struct {
+        const char* glRenderer;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"virgl (Intel(R) Iris(R) Xe Graphics)", false},
+        {"SVGA3D; build: RELEASE;  LLVM;", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlRenderer::isCpuEmulation(c.glRenderer), c.cpu) << c.glRenderer;
+    EXPECT_FALSE(SdlRenderer::isCpuEmulation(nullptr));
+}

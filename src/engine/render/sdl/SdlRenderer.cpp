@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -73,12 +74,38 @@ SdlRenderer::WindowDrawing SdlRenderer::chooseWindowDrawing() {
     // emulated on the CPU, slower than our blitter. Display-only devices (a virtual machine's
     // plain frame buffer) have no render node.
     for (const char* device : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
-        if (access(device, F_OK) == 0) return WindowDrawing::GPU;
+        if (access(device, F_OK) == 0) return WindowDrawing::GPU_IF_HARDWARE;
     return WindowDrawing::SOFTWARE;
 #else
-    return WindowDrawing::GPU;
+    return WindowDrawing::GPU_IF_HARDWARE;
 #endif
 }
+
+bool SdlRenderer::isCpuEmulation(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "basic render driver"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+/// The GL_RENDERER string of an OpenGL renderer's context (current once SDL made the renderer);
+/// null for other renderers.
+const char* glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    return getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
                                                           WindowDrawing drawing) {
@@ -99,6 +126,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer && drawing == WindowDrawing::GPU_IF_HARDWARE) {
+        // A render node does not promise a GPU that draws (a virtual machine's may hand OpenGL to
+        // Mesa's CPU rasteriser): that would be slower than our own and cost its start-up.
+        const char* name = glRendererName(renderer);
+        if (isCpuEmulation(name)) {
+            logLine("RENDER", std::string("OpenGL is drawn by the CPU here (") + name +
+                                  "): drawing the window ourselves");
+            SDL_DestroyRenderer(renderer);
+            return createForWindow(window, vsync, WindowDrawing::SOFTWARE);
+        }
+    }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {

@@ -31,10 +31,16 @@ class SdlRenderer : public Renderer {
 public:
     /// A software renderer over a surface of width x height pixels; null when SDL refuses.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
-    enum class WindowDrawing { GPU, SOFTWARE };
+    /// GPU: through SDL's GPU renderer whatever draws it (asked for by name); GPU_IF_HARDWARE:
+    /// the same unless its OpenGL turns out to be emulated on the CPU, then SOFTWARE: our own
+    /// renderer into the window's pixels.
+    enum class WindowDrawing { GPU, GPU_IF_HARDWARE, SOFTWARE };
     /// How to draw windows here: DUSKFALL_RENDERER=gpu|software decides when set; otherwise the
-    /// GPU when the machine has a device that renders, else software.
+    /// GPU, if it is no CPU emulation, when the machine has a device that renders, else software.
     static WindowDrawing chooseWindowDrawing();
+    /// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU
+    /// (Mesa's llvmpipe, softpipe or swrast, Windows' basic render driver).
+    static bool isCpuEmulation(const char* glRenderer);
     /// A renderer for a window; null when SDL refuses. GPU falls back to SDL's software renderer.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync,
                                                         WindowDrawing drawing);
