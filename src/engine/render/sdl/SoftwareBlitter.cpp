@@ -154,7 +154,8 @@ void SoftwareBlitter::blit(SDL_Surface* target, const SDL_Rect& clip, const Sour
             } else if (contiguous) {
                 std::memcpy(out, row + columns[0], size_t(count) * 4);
             } else {
-                for (int i = 0; i < count; ++i) out[i] = row[columns[size_t(i)]];
+                const int* column = columns.data();
+                for (int i = 0; i < count; ++i) out[i] = row[column[i]];
             }
             lastV = v;
             continue;
