@@ -27,6 +27,7 @@
 #include "engine/window/View.h"
 #include "engine/window/sdl/SdlWindowView.h"
 #include "menus/MenuScene.h"
+#include "widgets/Notice.h"
 
 #ifndef DUSKFALL_INSTALLED_ASSETS
 #define DUSKFALL_INSTALLED_ASSETS "/usr/share/duskfall/assets"
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
         engine::Random::getInstance().seed(options.seed);
     else if (replayHasSeed)
         engine::Random::getInstance().seed(replaySeed);
+    // What goes wrong with the saves is shown on screen, from the first write on.
+    DataManager::setProblemListener(Notice::show);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetsRoot(options.assets.empty() ? findAssets() : options.assets);
     if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);

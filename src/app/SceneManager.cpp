@@ -6,6 +6,7 @@
 #include "menus/MapSelection.h"
 #include "menus/MenuScene.h"
 #include "story/GameScene.h"
+#include "widgets/Notice.h"
 
 std::string SceneManager::curScene;
 std::string SceneManager::curScenePath;
@@ -35,6 +36,9 @@ void SceneManager::changeScene(EnumSceneType kind) {
             return;
     }
     if (!scene) return;
+    // A message up over the old screen (a save that failed as the scene was left or built)
+    // stays readable on the new one.
+    Notice::carryTo(scene);
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(scene);

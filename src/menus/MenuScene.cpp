@@ -283,16 +283,18 @@ void MenuScene::menuDataCallback(Ref* sender) {
     }
     if (tag < 1 || tag > 6) return;
     if (loadMode == 1) {
-        Director::getInstance()->getAudio()->stopBackgroundMusic();
         DataManager* data = DataManager::getInstance();
         data->setCurData(tag);
-        data->getIndependentValueFromFile();
+        // A save left as it was found (unreadable, or damaged and not moved aside) is not played:
+        // nothing could be saved over it. The player has been told; the title stays.
+        if (!data->getIndependentValueFromFile()) return;
+        Director::getInstance()->getAudio()->stopBackgroundMusic();
         RegularScene::heroPositionX = 0.2f * W;
         SceneManager::curScene = data->getIndependentStringValue("basic", "scene");
         SceneManager::curScenePath = data->getIndependentStringValue("basic", "path");
         SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
-    } else {
-        FileUtils::getInstance()->removeFile(slotPath(tag));
+    } else if (DataManager::getInstance()->removeSlotFile(tag)) {
+        // Otherwise the file is still there, the label says so and the player has been told why.
         if (auto* labelItem = dynamic_cast<MenuItemLabel*>(item))
             labelItem->setLabel(panelLabel(uiText("data0_1")));
     }
@@ -318,19 +320,23 @@ void MenuScene::initOptionLayer() {
 }
 
 void MenuScene::menuMscCallBack(Ref* sender) {
-    auto* toggle = dynamic_cast<Node*>(sender);
+    auto* toggle = dynamic_cast<MenuItemToggle*>(sender);
     if (!toggle) return;
-    Audio* audio = Director::getInstance()->getAudio();
-    DataManager* data = DataManager::getInstance();
-    if (toggle->getTag() == 1) {
-        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
-        toggle->setTag(0);
-        data->setGlobalValue("msc", 0);
-    } else if (toggle->getTag() == 0) {
-        if (!audio->isBackgroundMusicPlaying()) audio->playBackgroundMusic(kTitleMusic, true);
-        toggle->setTag(1);
-        data->setGlobalValue("msc", 1);
+    const int music = toggle->getTag();
+    if (music != 0 && music != 1) return;
+    // The setting is stored first: one that could not be stored is not shown nor played (the
+    // toggle goes back to its label and the player is told why).
+    if (!DataManager::getInstance()->setGlobalValue("msc", 1 - music)) {
+        toggle->setSelectedIndex(1 - toggle->getSelectedIndex());
+        return;
     }
+    Audio* audio = Director::getInstance()->getAudio();
+    if (music == 1) {
+        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic();
+    } else if (!audio->isBackgroundMusicPlaying()) {
+        audio->playBackgroundMusic(kTitleMusic, true);
+    }
+    toggle->setTag(1 - music);
 }
 
 std::string MenuScene::manualText(int language) {

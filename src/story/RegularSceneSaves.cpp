@@ -1,6 +1,4 @@
 // The save panel of the story scene: six slots, each saved into at once when touched.
-#include <cstdio>
-
 #include "data/DataManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/DrawNode.h"
@@ -12,12 +10,6 @@
 
 namespace {
 const char* const kFont = "fonts/black.ttf";
-
-std::string slotFileName(int slot) {
-    char name[64];
-    std::snprintf(name, sizeof name, "independent_value_%d.xml", slot);
-    return name;
-}
 
 engine::Label* slotLabel(const std::string& text, float H) {
     return engine::Label::createWithTTF(text, kFont, 0.08f * H, engine::Size(), engine::TextHAlignment::LEFT);
@@ -37,7 +29,7 @@ void RegularScene::initDataLayer() {
     const engine::DataMap uiText = DataManager::getInstance()->getUIText();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (int slot = 1; slot <= 6; ++slot) {
-        const bool used = files->isFileExist(files->getWritablePath() + slotFileName(slot));
+        const bool used = files->isFileExist(files->getWritablePath() + DataManager::getSlotFileName(slot));
         const std::string text = used ? engine::lookup(uiText, "data0_0").asString() + std::to_string(slot)
                                       : engine::lookup(uiText, "data0_1").asString();
         engine::MenuItemLabel* item = engine::MenuItemLabel::create(
@@ -54,12 +46,10 @@ void RegularScene::initDataLayer() {
 
 void RegularScene::dataCallBack(engine::Node* item) {
     const int slot = item->getTag();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = files->getWritablePath() + slotFileName(slot);
-    const engine::DataMap copy = DataManager::getInstance()->getIndependentValueMap();
     // The atomic write replaces the old file in one step, so the slot is never left empty
-    // between a delete and the new write.
-    files->writeValueMapToFile(copy, path);
+    // between a delete and the new write. A save that failed leaves the file and the label as
+    // they were; the player is told why.
+    if (!DataManager::getInstance()->writeIndependentValueToSlot(slot)) return;
     auto* menuItem = static_cast<engine::MenuItemLabel*>(item);
     const engine::DataMap uiText = DataManager::getInstance()->getUIText();
     menuItem->setLabel(

@@ -89,7 +89,6 @@ TEST_F(DataManagerTest, FirstStartAndLanguage) {
          1,
          0},
         {"saved Chinese", {{"lau", 1}, {"lan", 0}}, DataMap{{"lau", 1}, {"lan", 1}}, 1, "返回", 1, 1},
-        {"unknown language code gives no texts", {{"msc", 1}}, DataMap{{"lau", 1}, {"lan", 5}}, 5, "", 1, 5},
         {"lau 0 in a save still chooses Chinese",
          {{"msc", 1}},
          DataMap{{"lau", 0}, {"lan", 0}},
@@ -113,6 +112,45 @@ TEST_F(DataManagerTest, FirstStartAndLanguage) {
             EXPECT_EQ(engine::lookup(file, "msc"), engine::lookup(c.shippedGlobal, "msc"));
         }
     }
+}
+
+// A setting outside its range (edited by hand, left by another version) reads as the nearest
+// valid value, and the file is repaired at once; other values of the file stay as they were.
+TEST_F(DataManagerTest, SettingsOutOfRangeReadAsTheNearestValidValueAndAreRepaired) {
+    const struct {
+        const char* label;
+        const char* key;
+        int64_t stored;
+        int reads;
+    } cases[] = {
+        {"language 7", "lan", 7, 1},
+        {"language -1", "lan", -1, 0},
+        {"a huge language", "lan", int64_t(1) << 40, 1},
+        {"a hugely negative language", "lan", -(int64_t(1) << 40), 0},
+        {"music 2", "msc", 2, 1},
+        {"music -3", "msc", -3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataMap stored{{"lau", 1}, {"lan", 0}, {"msc", 1}, {"other", 42}};
+        stored[c.key] = DataValue(c.stored);
+        dir_.put("save/global_value.xml", plistOf(stored));
+        DataManager* data = restart();
+        EXPECT_EQ(data->getGlobalValue(c.key), c.reads);
+        if (std::string(c.key) == "lan") {
+            EXPECT_EQ(data->getCurLanguage(), c.reads);
+            EXPECT_EQ(engine::lookup(data->getUIText(), "cancel").asString(), c.reads == 0 ? "Back" : "返回");
+        }
+        DataMap file = saved("global_value.xml");
+        EXPECT_EQ(engine::lookup(file, c.key), DataValue(c.reads)) << "repaired";
+        EXPECT_EQ(engine::lookup(file, "other").asInt(), 42);
+        EXPECT_EQ(engine::lookup(file, "lau").asInt(), 1);
+    }
+    // Values in range are left as they are, byte for byte.
+    const std::string good = plistOf({{"lau", 1}, {"lan", 1}, {"msc", 0}});
+    dir_.put("save/global_value.xml", good);
+    restart();
+    EXPECT_EQ(dir_.read("save/global_value.xml"), good);
 }
 
 TEST_F(DataManagerTest, GlobalValuesAreSavedOnEveryChange) {
@@ -315,7 +353,10 @@ TEST(ShippedData, DefaultsAndInterfaceTextsAreComplete) {
     DataMap en = load("script/ui/uiText_en.xml"), zh = load("script/ui/uiText_zh.xml");
     for (const char* key :
          {"data0_0", "data0_1", "data1_0", "data1_1", "msc0", "msc1", "cancel", "select0", "select1",
-          "select2", "select3", "show0", "toss0", "toss1_0", "toss1_1", "toss1_2"}) {
+          "select2", "select3", "show0", "toss0", "toss1_0", "toss1_1", "toss1_2",
+          // what the player is told of saves that went wrong
+          "disk_busy", "disk_damaged", "disk_delete", "disk_error", "disk_full", "disk_readonly", "disk_save",
+          "disk_set_aside", "disk_shared", "disk_unreadable"}) {
         EXPECT_EQ(engine::lookup(en, key).getType(), DataValue::Type::STRING) << key;
         EXPECT_FALSE(engine::lookup(en, key).asString().empty()) << key;
         EXPECT_EQ(engine::lookup(zh, key).getType(), DataValue::Type::STRING) << key;

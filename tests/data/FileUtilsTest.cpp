@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -261,4 +263,98 @@ TEST_F(FileUtilsTest, StartSweepsOnlyOurTemporaryFiles) {
     EXPECT_FALSE(dir_.has("other/.duskfall-tmp-global_value.xml-a1b2c3"));
     EXPECT_TRUE(dir_.has("other/global_value.xml"));
     EXPECT_TRUE(dir_.has("other/.hidden"));
+}
+
+// A save's mode never comes from the file it replaces: that may be set-user-ID, or through a
+// link the mode of another file altogether. A new save is 0644 less the umask, always, and a
+// link in the save's place is replaced, not followed.
+TEST_F(FileUtilsTest, NewSavesAre0644LessTheUmaskWhateverTheyReplace) {
+    dir_.put("elsewhere/program", "not a save");
+    const std::string program = dir_ / "elsewhere/program";
+    ASSERT_EQ(::chmod(program.c_str(), 04755), 0);
+    const struct {
+        const char* label;
+        mode_t replaced;  // 0: nothing there
+        bool link;
+    } cases[] = {
+        {"a new file", 0, false},
+        {"a private file", 0600, false},
+        {"a set-user-ID file", 04755, false},
+        {"a set-group-ID, group-writable file", 02775, false},
+        {"a file anyone may write", 0777, false},
+        {"a link to a set-user-ID program", 0, true},
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const mode_t before = ::umask(mask);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + ", umask " + std::to_string(mask));
+            const std::string save = dir_ / "save/slot.xml";
+            std::filesystem::remove(save);
+            if (c.link) {
+                std::filesystem::create_symlink(program, save);
+            } else if (c.replaced) {
+                dir_.put("save/slot.xml", "old");
+                ASSERT_EQ(::chmod(save.c_str(), c.replaced), 0);
+            }
+            ASSERT_TRUE(files_->writeStringToFile("new", "slot.xml"));
+            struct stat st {};
+            ASSERT_EQ(::lstat(save.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0644 & ~mask);
+            EXPECT_EQ(dir_.read("save/slot.xml"), "new");
+        }
+        ::umask(before);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(program.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(04755)) << "the link's target is left alone";
+    EXPECT_EQ(dir_.read("elsewhere/program"), "not a save");
+}
+
+// Two copies of the game on one save folder: the first holds it for as long as it runs; the
+// second (here a forked process, as a second start would be) reads but writes and removes
+// nothing there, and leaves the first one's unfinished write alone.
+TEST_F(FileUtilsTest, ASecondProcessOnTheSaveFolderWritesNothingThere) {
+    ASSERT_TRUE(files_->writeStringToFile("first", "slot.xml"));
+    EXPECT_FALSE(files_->isWritablePathHeldElsewhere());
+    EXPECT_TRUE(dir_.has("save/.duskfall.lock"));
+    dir_.put("save/.duskfall-tmp-slot.xml-a1b2c3", "the first copy is writing this");
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Bit by bit what the second copy got wrong, as its exit status.
+        int wrong = 0;
+        files_->setWritablePath(dir_ / "save");
+        int error = 0;
+        if (!files_->isWritablePathHeldElsewhere()) wrong |= 1;
+        if (files_->writeStringToFile("second", "slot.xml", &error) || error != EBUSY) wrong |= 2;
+        if (files_->removeFile("slot.xml", &error) || error != EBUSY) wrong |= 4;
+        if (!std::filesystem::exists(dir_ / "save/.duskfall-tmp-slot.xml-a1b2c3")) wrong |= 8;
+        std::string text;
+        if (!files_->getContents(dir_ / "save/slot.xml", &text) || text != "first") wrong |= 16;
+        if (!files_->writeStringToFile("elsewhere", dir_ / "other.txt")) wrong |= 32;
+        ::_exit(wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir_.read("save/slot.xml"), "first");
+    EXPECT_EQ(dir_.read("other.txt"), "elsewhere") << "files outside the save folder are not its business";
+
+    // Once the first copy lets go, the next start takes the folder and sweeps.
+    files_->setWritablePath(dir_ / "other");
+    child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files_->setWritablePath(dir_ / "save");
+        const bool ok = !files_->isWritablePathHeldElsewhere() &&
+                        files_->writeStringToFile("third", "slot.xml") &&
+                        !std::filesystem::exists(dir_ / "save/.duskfall-tmp-slot.xml-a1b2c3");
+        ::_exit(ok ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir_.read("save/slot.xml"), "third");
 }

@@ -19,6 +19,8 @@
 #include "engine/window/View.h"
 #include "menus/MenuScene.h"
 #include "story/RegularScene.h"
+#include "support/FaultyFileLayer.h"
+#include "widgets/Notice.h"
 
 using namespace engine;
 
@@ -34,8 +36,13 @@ protected:
         SceneManager::curScene.clear();
         SceneManager::curScenePath.clear();
         RegularScene::heroPositionX = 0;
+        // As the game does: what goes wrong with a save is shown on screen.
+        DataManager::setProblemListener(Notice::show);
     }
     void TearDown() override {
+        files()->setFileLayer(nullptr);
+        DataManager::setProblemListener(nullptr);
+        Notice::reset();
         Director::getInstance()->reset();
         DataManager::destroyInstance();
         files()->setWritablePath("");
@@ -85,6 +92,13 @@ protected:
         DataMap ui = DataManager::getInstance()->getUIText();
         return ui[key].asString();
     }
+
+    /// The text on the notice band, when the band is over the running scene.
+    static std::string notice() {
+        Scene* scene = director()->getRunningScene();
+        return scene && scene->getChildByName("notice") ? Notice::shownText() : std::string();
+    }
+    std::string says(const char* first, const char* second = "") { return text(first) + text(second); }
 
     TempDir save_;
 };
@@ -233,6 +247,103 @@ TEST(MenuSceneCredits, NameTheStagedTypeface) {
     TTF_Quit();
     const std::string firstWord = family.substr(0, family.find(' '));
     EXPECT_NE(MenuScene::infoText(0).find(firstWord + " font"), std::string::npos) << family;
+}
+
+// A delete the system refuses leaves the slot's file, and its label, as they were; the player is
+// told why, at every try, and the delete goes through once the system allows it.
+TEST_F(MenuSceneTest, ADeleteThatFailsKeepsTheSlotAndSaysWhy) {
+    DataManager::getInstance()->setCurData(2);
+    DataManager::getInstance()->getIndependentValueFromFile();
+    const std::string before = save_.read("independent_value_2.xml");
+    MenuScene* menu = start();
+    open(menu, 0);
+    tap(slot(menu, MenuScene::kModeToggleTag));
+    FaultyFileLayer refuse(FaultyFileLayer::Call::Unlink, EACCES, save_ / "independent_value_2.xml");
+    files()->setFileLayer(&refuse);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        tap(slot(menu, 2));
+        EXPECT_EQ(save_.read("independent_value_2.xml"), before);
+        EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_0") + "2");
+        EXPECT_EQ(notice(), says("disk_delete", "disk_readonly"));
+    }
+    files()->setFileLayer(nullptr);
+    tap(slot(menu, 2));
+    EXPECT_FALSE(save_.has("independent_value_2.xml"));
+    EXPECT_EQ(slot(menu, 2)->getTitle(), text("data0_1"));
+}
+
+// A music setting that cannot be stored is neither shown nor played: the toggle keeps its label
+// and the title music goes on, as the stored value says.
+TEST_F(MenuSceneTest, AMusicSettingThatCannotBeStoredIsNeitherShownNorPlayed) {
+    storeGlobals(0, 1);
+    const std::string before = save_.read("global_value.xml");
+    MenuScene* menu = start();
+    open(menu, 1);
+    auto* toggle = dynamic_cast<MenuItemToggle*>(menu->optionMenu->getItems().at(0));
+    ASSERT_NE(toggle, nullptr);
+    FaultyFileLayer full(FaultyFileLayer::Call::Write, ENOSPC);
+    files()->setFileLayer(&full);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        tap(toggle);
+        EXPECT_EQ(toggle->getTitle(), text("msc1"));
+        EXPECT_EQ(toggle->getTag(), 1);
+        EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+        EXPECT_EQ(DataManager::getInstance()->getGlobalValue("msc", 1), 1);
+        EXPECT_EQ(menu->describeState()["music_on"], true);
+        EXPECT_EQ(save_.read("global_value.xml"), before);
+        EXPECT_EQ(notice(), says("disk_save", "disk_full"));
+    }
+    files()->setFileLayer(nullptr);
+    tap(toggle);
+    EXPECT_EQ(toggle->getTitle(), text("msc0"));
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(files()->getValueMapFromFile(save_ / "global_value.xml")["msc"].asInt(), 0);
+}
+
+// A slot the system will not let us read is not opened (nothing could be saved over it): the
+// title stays with its music, the file stays where it is, and the player is told.
+TEST_F(MenuSceneTest, ASlotThatCannotBeReadIsNotOpened) {
+    storeGlobals(0, 1);
+    DataManager::getInstance()->setCurData(3);
+    DataManager::getInstance()->getIndependentValueFromFile();
+    DataManager::destroyInstance();
+    const std::string before = save_.read("independent_value_3.xml");
+    FaultyFileLayer denied(FaultyFileLayer::Call::Read, EACCES, save_ / "independent_value_3.xml");
+    files()->setFileLayer(&denied);
+    MenuScene* menu = start();
+    open(menu, 0);
+    EXPECT_EQ(slot(menu, 3)->getTitle(), text("data0_0") + "3");
+    tap(slot(menu, 3));
+    frame(90);
+    EXPECT_EQ(director()->getRunningScene(), menu);
+    EXPECT_FALSE(director()->isInTransition());
+    EXPECT_EQ(audio()->getCurrentMusic(), "music/a.mp3");
+    EXPECT_EQ(notice(), text("disk_unreadable"));
+    files()->setFileLayer(nullptr);
+    EXPECT_EQ(save_.read("independent_value_3.xml"), before);
+    EXPECT_FALSE(save_.has("independent_value_3.xml.corrupt"));
+}
+
+// A stored language or music value out of range no longer blanks the title or hides the toggle.
+TEST_F(MenuSceneTest, SettingsOutOfRangeStillShowEveryLabelAndTheToggle) {
+    const struct {
+        int language, music;
+        const char* start;
+        const char* toggle;
+    } cases[] = {{7, 2, "进入\n侦查", "msc1"}, {-1, -5, "start", "msc0"}};
+    for (const auto& c : cases) {
+        storeGlobals(c.language, c.music);
+        DataManager::destroyInstance();
+        MenuScene* menu = start();
+        EXPECT_EQ(menu->menuButtons[0]->getTitleText(), c.start);
+        EXPECT_FALSE(slot(menu, 1)->getTitle().empty());
+        ASSERT_EQ(menu->optionMenu->getItems().size(), 1u) << "the music toggle";
+        EXPECT_EQ(menu->optionMenu->getItems()[0]->getTitle(), text(c.toggle));
+        EXPECT_EQ(files()->getValueMapFromFile(save_ / "global_value.xml")["lan"].asInt(),
+                  DataManager::getInstance()->getCurLanguage())
+            << "repaired";
+        director()->reset();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "SaveFixture.h"
+#include "support/FaultyFileLayer.h"
 
 namespace {
 
@@ -166,21 +167,64 @@ TEST_F(DamagedSaveTest, AFolderInPlaceOfASaveIsLeftAlone) {
     EXPECT_TRUE(saves::strayTemps(folder).empty());
 }
 
-// When every name for a damaged copy is taken, the damaged save stays where it is and no earlier
-// copy is replaced; the game plays on from the defaults without writing over it.
-TEST_F(DamagedSaveTest, NoDamagedCopyIsReplacedWhenEveryNameIsTaken) {
-    const std::string folder = dir_ / "full/";
-    const std::string slot = folder + DataManager::getSlotFileName(2);
+// A damaged save that cannot be moved aside (every name for a copy taken, or the rename refused)
+// stays where it is, byte for byte: no earlier copy is replaced, the game plays on from the
+// defaults, the player is told, and no later save of any kind writes over it in this run.
+TEST_F(DamagedSaveTest, ADamagedSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const std::string damaged = "<plist><dict>";
+    for (const bool namesTaken : {true, false}) {
+        SCOPED_TRACE(namesTaken ? "every .corrupt name taken" : "the rename refused");
+        const std::string folder = dir_ / (namesTaken ? "full/" : "refused/");
+        const std::string slot = folder + DataManager::getSlotFileName(2);
+        std::filesystem::create_directories(folder);
+        if (namesTaken) {
+            std::ofstream(slot + ".corrupt") << "first";
+            for (int n = 2; n < 1000; ++n)
+                std::ofstream(slot + ".corrupt." + std::to_string(n)) << "copy " << n;
+        }
+        std::ofstream(slot, std::ios::binary) << damaged;
+        useSaveFolder(folder);
+        DataManager* data = DataManager::getInstance();
+        FaultyFileLayer refuse(FaultyFileLayer::Call::Rename, EACCES);
+        if (!namesTaken) files_->setFileLayer(&refuse);
+        data->setCurData(2);
+        told_.clear();
+        EXPECT_FALSE(data->getIndependentValueFromFile());
+        files_->setFileLayer(nullptr);
+        EXPECT_EQ(slurp(slot), damaged);
+        EXPECT_EQ(data->getIndependentStringValue("basic", "scene"), "police_station");
+        EXPECT_EQ(told_, std::vector<std::string>{says({"disk_damaged"})});
+
+        data->setIndependentValue("basic", "case", 4);
+        EXPECT_FALSE(data->writeIndependentValueToFile());
+        data->setCurData(1);
+        ASSERT_TRUE(data->getIndependentValueFromFile());
+        EXPECT_FALSE(data->writeIndependentValueToSlot(2));
+        EXPECT_EQ(slurp(slot), damaged) << "never written over";
+        if (namesTaken) {
+            EXPECT_EQ(slurp(slot + ".corrupt.999"), "copy 999");
+            EXPECT_FALSE(std::filesystem::exists(slot + ".corrupt.1000"));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(slot + ".corrupt"));
+        }
+
+        // Deleting it is the player's own choice, and the slot then starts afresh.
+        EXPECT_TRUE(data->removeSlotFile(2));
+        EXPECT_TRUE(data->writeIndependentValueToSlot(2));
+        EXPECT_NE(slurp(slot), damaged);
+    }
+}
+
+// A damaged save is kept aside and the player hears of it.
+TEST_F(DamagedSaveTest, ASaveSetAsideIsTold) {
+    const std::string folder = dir_ / "aside/";
     std::filesystem::create_directories(folder);
-    std::ofstream(slot + ".corrupt") << "first";
-    for (int n = 2; n < 1000; ++n) std::ofstream(slot + ".corrupt." + std::to_string(n)) << "copy " << n;
-    std::ofstream(slot, std::ios::binary) << "<plist><dict>";
+    std::ofstream(folder + DataManager::getSlotFileName(6), std::ios::binary) << "<plist><dict>";
     useSaveFolder(folder);
     DataManager* data = DataManager::getInstance();
-    data->setCurData(2);
-    data->getIndependentValueFromFile();
-    EXPECT_EQ(slurp(slot), "<plist><dict>");
-    EXPECT_EQ(slurp(slot + ".corrupt.999"), "copy 999");
-    EXPECT_FALSE(std::filesystem::exists(slot + ".corrupt.1000"));
-    EXPECT_EQ(data->getIndependentStringValue("basic", "scene"), "police_station");
+    data->setCurData(6);
+    told_.clear();
+    EXPECT_TRUE(data->getIndependentValueFromFile());
+    EXPECT_TRUE(std::filesystem::exists(folder + DataManager::getSlotFileName(6) + ".corrupt"));
+    EXPECT_EQ(told_, std::vector<std::string>{says({"disk_set_aside"})});
 }

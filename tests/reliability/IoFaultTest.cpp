@@ -1,6 +1,7 @@
 // Saving when the system says no: a full disk on write or close, an error on sync, a failed
-// rename, a read-only folder. The old file must stay byte for byte, the game must go on with its
-// values in memory, and the failure must be reported once on stderr, not once per save.
+// rename, a read-only folder, a removal refused, a save the system will not let us read. The old
+// file must stay byte for byte, the game must go on, every failure is logged on stderr and the
+// player is told why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,48 +13,9 @@
 #include <sstream>
 
 #include "SaveFixture.h"
-#include "engine/files/FileLayer.h"
+#include "support/FaultyFileLayer.h"
 
 namespace {
-
-// The real calls, except that one of them fails with a chosen error.
-class FaultyLayer : public engine::FileLayer {
-public:
-    enum class Call { Create, Write, PartWrite, Sync, Close, Rename };
-    FaultyLayer(Call call, int error) : call_(call), error_(error) {}
-
-    int createTemp(std::string* pattern) override {
-        return call_ == Call::Create ? fail() : system()->createTemp(pattern);
-    }
-    ssize_t write(int fd, const void* data, size_t size) override {
-        if (call_ == Call::Write) return fail();
-        if (call_ == Call::PartWrite) {
-            // Room for a little, then none.
-            if (wrote_) return fail();
-            wrote_ = true;
-            return system()->write(fd, data, std::min<size_t>(size, 100));
-        }
-        return system()->write(fd, data, size);
-    }
-    int fsync(int fd) override { return call_ == Call::Sync ? fail() : system()->fsync(fd); }
-    int close(int fd) override {
-        // The descriptor is closed all the same, as the system does when close reports an error.
-        int result = system()->close(fd);
-        return call_ == Call::Close ? fail() : result;
-    }
-    int rename(const std::string& from, const std::string& to) override {
-        return call_ == Call::Rename ? fail() : system()->rename(from, to);
-    }
-
-private:
-    int fail() {
-        errno = error_;
-        return -1;
-    }
-    Call call_;
-    int error_;
-    bool wrote_ = false;
-};
 
 class IoFaultTest : public saves::SaveFixture {
 protected:
@@ -80,66 +42,175 @@ protected:
 
 }  // namespace
 
-TEST_F(IoFaultTest, AFailedSaveKeepsTheOldFileAndIsReportedOnce) {
-    using Call = FaultyLayer::Call;
+TEST_F(IoFaultTest, AFailedSaveKeepsTheOldFileAndIsLoggedAndToldEveryTime) {
+    using Call = FaultyFileLayer::Call;
     struct Case {
         const char* label;
         Call call;
         int error;
+        const char* told;  // the interface text that names the cause
     };
     const Case cases[] = {
-        {"disk full on write", Call::Write, ENOSPC},
-        {"disk full part of the way", Call::PartWrite, ENOSPC},
-        {"disk full on close", Call::Close, ENOSPC},
-        {"error on close", Call::Close, EIO},
-        {"error on fsync", Call::Sync, EIO},
-        {"rename refused", Call::Rename, EACCES},
-        {"rename across devices", Call::Rename, EXDEV},
-        {"read-only file system", Call::Create, EROFS},
-        {"save folder not writable", Call::Create, EACCES},
+        {"disk full on write", Call::Write, ENOSPC, "disk_full"},
+        {"disk full part of the way", Call::PartWrite, ENOSPC, "disk_full"},
+        {"quota exceeded on close", Call::Close, EDQUOT, "disk_full"},
+        {"error on close", Call::Close, EIO, "disk_error"},
+        {"error on fsync", Call::Sync, EIO, "disk_error"},
+        {"rename refused", Call::Rename, EACCES, "disk_readonly"},
+        {"rename across devices", Call::Rename, EXDEV, "disk_error"},
+        {"read-only file system", Call::Create, EROFS, "disk_readonly"},
+        {"save folder not writable", Call::Create, EACCES, "disk_readonly"},
     };
     DataManager* data = DataManager::getInstance();
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        // A fresh folder per case, so that each failure is new to the log.
         useSaveFolder(dir_ / ("save" + std::to_string(++round)));
         data = DataManager::getInstance();
         data->setCurData(2);
         DataManager::_independentValue = saves::contents(1, 1);
         data->writeIndependentValueToFile();
+        data->setGlobalValue("msc", 1);
         const std::string slot = DataManager::getSlotFileName(2);
         const std::string oldGlobal = fileBytes("global_value.xml"), oldSlot = fileBytes(slot);
         ASSERT_FALSE(oldGlobal.empty());
         ASSERT_FALSE(oldSlot.empty());
 
-        FaultyLayer faulty(c.call, c.error);
+        FaultyFileLayer faulty(c.call, c.error);
         files_->setFileLayer(&faulty);
+        told_.clear();
         std::string said = stderrOf([&] {
-            data->setGlobalValue("msc", 0);
-            data->setGlobalValue("msc", 0);
+            EXPECT_FALSE(data->setGlobalValue("msc", 0));
+            EXPECT_FALSE(data->setGlobalValue("msc", 0));
             data->setIndependentValue("basic", "case", 3);
-            data->writeIndependentValueToFile();
-            data->writeIndependentValueToFile();
+            EXPECT_FALSE(data->writeIndependentValueToFile());
+            EXPECT_FALSE(data->writeIndependentValueToFile());
         });
         files_->setFileLayer(nullptr);
 
         EXPECT_EQ(fileBytes("global_value.xml"), oldGlobal);
         EXPECT_EQ(fileBytes(slot), oldSlot);
         EXPECT_TRUE(saves::strayTemps(savePath()).empty());
-        // Two saves of each file failed the same way: one line per file.
-        EXPECT_EQ(lines(said), 2) << said;
+        // Four saves failed: four lines, each naming its file and the cause.
+        EXPECT_EQ(lines(said), 4) << said;
         EXPECT_NE(said.find("FILE: could not write " + savePath() + "global_value.xml"), std::string::npos)
             << said;
+        EXPECT_NE(said.find("FILE: could not write " + savePath() + slot), std::string::npos) << said;
         EXPECT_NE(said.find(std::strerror(c.error)), std::string::npos) << said;
-        // The game plays on with what it holds, and saves it once the disk takes writes again.
-        EXPECT_EQ(data->getGlobalValue("msc", 1), 0);
+        EXPECT_EQ(told_, std::vector<std::string>(4, says({"disk_save", c.told})));
+        // A setting that could not be stored is not in effect; the game's own values play on and
+        // are saved once the disk takes writes again.
+        EXPECT_EQ(data->getGlobalValue("msc", 1), 1);
         EXPECT_EQ(data->getIndependentValue("basic", "case"), 3);
-        data->writeIndependentValueToFile();
+        EXPECT_TRUE(data->writeIndependentValueToFile());
         engine::DataMap read;
         ASSERT_TRUE(files_->readValueMapFromFile(savePath() + slot, &read));
         EXPECT_EQ(engine::lookup(engine::lookup(read, "basic").asMap(), "case").asInt(), 3);
     }
+    EXPECT_FALSE(says({"disk_save", "disk_full"}).empty());
+}
+
+TEST_F(IoFaultTest, AFailedDeleteKeepsTheSlotAndIsTold) {
+    DataManager* data = DataManager::getInstance();
+    data->setCurData(4);
+    data->getIndependentValueFromFile();
+    const std::string slot = savePath() + DataManager::getSlotFileName(4);
+    const std::string before = fileBytes(DataManager::getSlotFileName(4));
+    FaultyFileLayer faulty(FaultyFileLayer::Call::Unlink, EROFS, slot);
+    files_->setFileLayer(&faulty);
+    told_.clear();
+    std::string said = stderrOf([&] { EXPECT_FALSE(data->removeSlotFile(4)); });
+    files_->setFileLayer(nullptr);
+    EXPECT_EQ(fileBytes(DataManager::getSlotFileName(4)), before);
+    EXPECT_NE(said.find("FILE: could not remove " + slot + ": " + std::strerror(EROFS)), std::string::npos)
+        << said;
+    EXPECT_EQ(told_, std::vector<std::string>{says({"disk_delete", "disk_readonly"})});
+
+    told_.clear();
+    EXPECT_TRUE(data->removeSlotFile(4));
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    EXPECT_TRUE(data->removeSlotFile(4)) << "deleting an empty slot is no failure";
+    EXPECT_TRUE(told_.empty());
+}
+
+// Permission denied or an I/O error is no sign of a damaged file: the save stays where it is,
+// byte for byte, nothing is written over it in this run, and the player is told. The next run,
+// once the system lets us read it, plays it as it was.
+TEST_F(IoFaultTest, ASaveTheSystemWillNotReadIsLeftWhereItIsForTheRun) {
+    using Call = FaultyFileLayer::Call;
+    const struct {
+        const char* label;
+        Call call;
+        int error;
+        bool global;
+    } cases[] = {
+        {"slot: permission denied", Call::Read, EACCES, false},
+        {"slot: I/O error", Call::Read, EIO, false},
+        {"global file: permission denied", Call::Read, EACCES, true},
+        {"global file: I/O error", Call::Read, EIO, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = dir_ / ("unreadable" + std::to_string(++round) + "/");
+        useSaveFolder(folder);
+        saves::writeEverything(1);
+        const std::string name = c.global ? "global_value.xml" : DataManager::getSlotFileName(3);
+        const std::string before = fileBytes(name);
+
+        FaultyFileLayer faulty(c.call, c.error, folder + name);
+        files_->setFileLayer(&faulty);
+        told_.clear();
+        useSaveFolder(folder);  // a new run: reads the global file
+        DataManager* data = DataManager::getInstance();
+        data->setCurData(3);
+        EXPECT_EQ(data->getIndependentValueFromFile(), c.global) << "only a slot that was read can be played";
+        if (c.global) {
+            EXPECT_FALSE(data->setGlobalValue("msc", 0));
+            files_->setFileLayer(nullptr);
+            EXPECT_FALSE(data->setGlobalValue("msc", 0)) << "not even once the system would let us";
+        } else {
+            data->setCurData(1);
+            ASSERT_TRUE(data->getIndependentValueFromFile());
+            EXPECT_FALSE(data->writeIndependentValueToSlot(3)) << "the save panel cannot write over it";
+            files_->setFileLayer(nullptr);
+            data->setCurData(3);
+            EXPECT_FALSE(data->writeIndependentValueToFile()) << "nor can the slot's own saves";
+        }
+
+        EXPECT_EQ(fileBytes(name), before);
+        EXPECT_FALSE(std::filesystem::exists(folder + name + ".corrupt"));
+        ASSERT_FALSE(told_.empty());
+        EXPECT_EQ(told_.front(), says({"disk_unreadable"}));
+        if (c.global) {
+            EXPECT_EQ(data->getGlobalValue("msc", 1), 1) << "the shipped setting, not stored";
+        } else {
+            EXPECT_EQ(data->getIndependentStringValue("basic", "scene"), "police_station");
+        }
+
+        useSaveFolder(folder);
+        data = DataManager::getInstance();
+        data->setCurData(3);
+        EXPECT_TRUE(data->getIndependentValueFromFile());
+        EXPECT_EQ(data->getIndependentValueMap(), saves::contents(2, 1));
+        EXPECT_EQ(data->getGlobalValue("version"), 1);
+    }
+}
+
+TEST_F(IoFaultTest, AFileWithoutReadPermissionIsLeftWhereItIs) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser (the injected faults stand in)";
+    saves::writeEverything(1);
+    const std::string slot = savePath() + DataManager::getSlotFileName(5);
+    const std::string before = fileBytes(DataManager::getSlotFileName(5));
+    ASSERT_EQ(::chmod(slot.c_str(), 0), 0);
+    DataManager* data = DataManager::getInstance();
+    data->setCurData(5);
+    EXPECT_FALSE(data->getIndependentValueFromFile());
+    EXPECT_FALSE(data->writeIndependentValueToFile());
+    ::chmod(slot.c_str(), 0644);
+    EXPECT_EQ(fileBytes(DataManager::getSlotFileName(5)), before);
+    EXPECT_FALSE(std::filesystem::exists(slot + ".corrupt"));
 }
 
 TEST_F(IoFaultTest, AReadOnlySaveFolderKeepsTheSavesAndTheGameGoesOn) {
@@ -147,12 +218,14 @@ TEST_F(IoFaultTest, AReadOnlySaveFolderKeepsTheSavesAndTheGameGoesOn) {
     const std::string folder = savePath();
     const std::string before = fileBytes("global_value.xml");
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    told_.clear();
     std::string said = stderrOf([&] {
         DataManager::getInstance()->setGlobalValue("msc", 0);
         DataManager::getInstance()->setGlobalValue("msc", 0);
     });
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(fileBytes("global_value.xml"), before);
-    EXPECT_EQ(lines(said), 1) << said;
-    EXPECT_EQ(DataManager::getInstance()->getGlobalValue("msc", 1), 0);
+    EXPECT_EQ(lines(said), 2) << said;
+    EXPECT_EQ(told_, std::vector<std::string>(2, says({"disk_save", "disk_readonly"})));
+    EXPECT_EQ(DataManager::getInstance()->getGlobalValue("msc", 1), 1);
 }

@@ -1,10 +1,13 @@
-// A game with a small data folder of its own and a save folder, and two versions ("old" and
-// "new") of the six slots and the global file, written the way the game writes them.
+// A game with a small data folder of its own (with the shipped interface texts) and a save
+// folder, and two versions ("old" and "new") of the six slots and the global file, written the
+// way the game writes them. What the game tells the player of its saves is collected in told_.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,8 @@ inline std::vector<std::string> fileNames() {
 inline engine::DataMap contents(size_t index, int version, size_t padding = 1500) {
     std::string note(padding + 97 * index + 311 * static_cast<size_t>(version % 5),
                      static_cast<char>('a' + version % 26));
-    if (index == 6) return {{"lau", 1}, {"lan", version % 2}, {"msc", version}, {"note", note}};
+    if (index == 6)
+        return {{"lau", 1}, {"lan", version % 2}, {"msc", version % 2}, {"version", version}, {"note", note}};
     return {{"basic", engine::DataMap{{"case", version}, {"scene", "police_station"}, {"hour", 8 + version}}},
             {"event", engine::DataMap{{"flag_" + std::to_string(version), 1}}},
             {"stuff", engine::DataMap{{"wine_label", static_cast<int>(index)}, {"note", note}}}};
@@ -74,12 +78,18 @@ protected:
                  plistOf({{"basic", engine::DataMap{{"case", 0}, {"scene", "police_station"}}},
                           {"event", engine::DataMap{}},
                           {"stuff", engine::DataMap{}}}));
-        dir_.put("assets/script/ui/uiText_en.xml", plistOf({{"cancel", "Back"}}));
-        dir_.put("assets/script/ui/uiText_zh.xml", plistOf({{"cancel", "返回"}}));
+        for (const char* texts : {"script/ui/uiText_en.xml", "script/ui/uiText_zh.xml"}) {
+            std::ifstream shipped(std::string(DUSKFALL_SOURCE_DIR "/assets/") + texts, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << shipped.rdbuf();
+            dir_.put(std::string("assets/") + texts, bytes.str());
+        }
         files_->setAssetsRoot(dir_ / "assets");
+        DataManager::setProblemListener([this](const std::string& text) { told_.push_back(text); });
         useSaveFolder(dir_ / "save");
     }
     void TearDown() override {
+        DataManager::setProblemListener(nullptr);
         files_->setFileLayer(nullptr);
         DataManager::destroyInstance();
         engine::AutoreleasePool::getInstance().drain();
@@ -96,11 +106,19 @@ protected:
         DataManager::getInstance();
     }
     std::string savePath() const { return files_->getWritablePath(); }
+    /// The interface texts of `keys` joined, in the current language: what the player is told.
+    static std::string says(std::initializer_list<const char*> keys) {
+        std::string text;
+        for (const char* key : keys)
+            text += engine::lookup(DataManager::getInstance()->getUIText(), key).asString();
+        return text;
+    }
 
     TempDir dir_;
     engine::FileUtils* files_ = nullptr;
     std::string oldRoot_;
     bool quiet_ = false;
+    std::vector<std::string> told_;
 };
 
 }  // namespace saves

@@ -13,6 +13,28 @@ namespace engine {
 
 FileLayer::~FileLayer() = default;
 
+int FileLayer::readFile(const std::string& path, std::string* bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    std::string read;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+        if (n == 0) break;
+        read.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    *bytes = std::move(read);
+    return 0;
+}
+
 int FileLayer::createTemp(std::string* pattern) {
     std::vector<char> name(pattern->begin(), pattern->end());
     name.push_back('\0');

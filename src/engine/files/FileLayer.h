@@ -1,6 +1,6 @@
-// The system calls that save files go through. The engine uses the real ones; tests put in a
-// layer of their own to fail a call (a full disk, a read-only folder) or to model what a power
-// cut leaves on the disk.
+// The system calls that files are read and saves written through. The engine uses the real ones;
+// tests put in a layer of their own to fail a call (a full disk, a read-only folder, a file that
+// cannot be read) or to model what a power cut leaves on the disk.
 //
 // Every call follows the POSIX convention: -1 (or a negative count) with errno set on failure.
 #pragma once
@@ -15,6 +15,9 @@ namespace engine {
 class FileLayer {
 public:
     virtual ~FileLayer();
+
+    /// Reads a whole file into `bytes` (left as it was on failure).
+    virtual int readFile(const std::string& path, std::string* bytes);
 
     /// Creates and opens a new file from a mkstemp() pattern ending in "XXXXXX", which is
     /// replaced by the name made; returns the descriptor.

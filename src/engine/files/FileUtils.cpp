@@ -1,7 +1,9 @@
 // FileUtils: where data is read from, where saves go, and how they are written safely.
 #include "engine/files/FileUtils.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileLayer.h"
@@ -27,6 +25,8 @@ namespace {
 // Temporary files of an unfinished write start with this; a crash may leave one behind, and the
 // next start of the game sweeps them away.
 const char kTempPrefix[] = ".duskfall-tmp-";
+// Held (flock) by the copy of the game that owns the save folder, for as long as it runs.
+const char kLockName[] = ".duskfall.lock";
 
 std::string withSlash(std::string directory) {
     if (directory.empty()) return directory;
@@ -79,13 +79,8 @@ std::string defaultWritableDirectory() {
     return withSlash(absoluteNormal("duskfall-data").string());
 }
 
-void prepareWritableDirectory(const std::string& directory) {
+void sweepTemporaries(const std::string& directory) {
     std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        logOnce("FILE", "cannot create the save directory " + directory + ": " + ec.message());
-        return;
-    }
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.compare(0, sizeof kTempPrefix - 1, kTempPrefix) == 0 && it->is_regular_file()) {
@@ -115,12 +110,12 @@ bool writeAll(FileLayer& layer, int fd, const std::string& data) {
     return true;
 }
 
-mode_t modeForNewFile(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+// Never the mode of the file replaced: that may be anything, set-user-ID included, and through a
+// link it is the mode of some other file altogether.
+mode_t modeForNewFile() {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return 0644 & ~mask;
 }
 
 }  // namespace
@@ -170,21 +165,72 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const {
     return !fullPathForFilename(nameOrPath).empty();
 }
 
+void FileUtils::prepareWritableDirectory() const {
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock of the folder used before, if any
+    lockFd_ = -1;
+    heldElsewhere_ = false;
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec) {
+        logOnce("FILE", "cannot create the save directory " + writablePath_ + ": " + ec.message());
+        return;
+    }
+    const std::string lockPath = writablePath_ + kLockName;
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (lockFd_ < 0) {
+        // A folder we cannot create a file in cannot take saves from any copy of the game either;
+        // the writes will say why they fail.
+        logOnce("FILE", "cannot open " + lockPath + ": " + std::strerror(errno));
+        return;
+    }
+    int locked;
+    do {
+        locked = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        heldElsewhere_ = true;
+        logLine("FILE", "another copy of the game is using the save folder " + writablePath_ +
+                            "; this one saves nothing");
+        return;
+    }
+    sweepTemporaries(writablePath_);
+}
+
 std::string FileUtils::getWritablePath() const {
     if (writablePath_.empty()) {
         writablePath_ = defaultWritableDirectory();
-        prepareWritableDirectory(writablePath_);
+        prepareWritableDirectory();
     } else {
         // Someone may have removed it while we run; saving must still work.
         std::error_code ec;
-        if (!fs::is_directory(writablePath_, ec)) prepareWritableDirectory(writablePath_);
+        if (!fs::is_directory(writablePath_, ec)) prepareWritableDirectory();
     }
     return writablePath_;
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
     writablePath_ = directory.empty() ? directory : withSlash(absoluteNormal(directory).string());
-    if (!writablePath_.empty()) prepareWritableDirectory(writablePath_);
+    if (!writablePath_.empty()) {
+        prepareWritableDirectory();
+    } else if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        heldElsewhere_ = false;
+    }
+}
+
+bool FileUtils::isWritablePathHeldElsewhere() const {
+    getWritablePath();
+    return heldElsewhere_;
+}
+
+bool FileUtils::refusedAsHeldElsewhere(const std::string& target, const char* what, int* error) const {
+    // Only a folder already prepared can be held elsewhere; asking must not create the default one.
+    if (!heldElsewhere_ || !isWithin(fs::path(target), writablePath_)) return false;
+    logLine("FILE", std::string("could not ") + what + " " + target +
+                        ": another copy of the game is using the save folder");
+    if (error) *error = EBUSY;
+    return true;
 }
 
 // Relative names of writes and removals live in the writable directory; absolute paths are the
@@ -196,32 +242,34 @@ static std::string targetPath(const FileUtils& files, const std::string& path) {
     return relative.empty() ? "" : files.getWritablePath() + relative;
 }
 
-bool FileUtils::removeFile(const std::string& path) {
+bool FileUtils::removeFile(const std::string& path, int* error) {
+    if (error) *error = 0;
     std::string target = targetPath(*this, path);
     if (target.empty() || !isRegularFile(target)) return false;
+    if (refusedAsHeldElsewhere(target, "remove", error)) return false;
     kept_.erase(fs::path(target).lexically_normal().string());
-    std::error_code ec;
-    return fs::remove(target, ec);
+    if (layer_->unlink(target) != 0) {
+        const int err = errno;
+        logLine("FILE", "could not remove " + target + ": " + std::strerror(err));
+        if (error) *error = err;
+        return false;
+    }
+    return true;
 }
 
 bool FileUtils::getContents(const std::string& nameOrPath, std::string* out) const {
     std::string full = fullPathForFilename(nameOrPath);
-    if (full.empty()) return false;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    *out = std::move(buffer).str();
-    return true;
+    return !full.empty() && layer_->readFile(full, out) == 0;
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path, int* error) {
     std::string target = targetPath(*this, path);
     if (target.empty()) {
-        logOnce("FILE", "refused to write " + path);
+        logLine("FILE", "refused to write " + path);
+        if (error) *error = EINVAL;
         return false;
     }
+    if (refusedAsHeldElsewhere(target, "write", error)) return false;
     kept_.erase(fs::path(target).lexically_normal().string());
     fs::path targetPathObj(target);
     std::string directory = targetPathObj.parent_path().string();
@@ -231,13 +279,14 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
 
     auto failWith = [&](const char* step, int err, bool removeTemp) {
         if (removeTemp) layer.unlink(tempName);
-        logOnce("FILE", std::string("could not write ") + target + " (" + step + "): " + std::strerror(err));
+        logLine("FILE", std::string("could not write ") + target + " (" + step + "): " + std::strerror(err));
+        if (error) *error = err;
         return false;
     };
 
     int fd = layer.createTemp(&tempName);
     if (fd < 0) return failWith("create", errno, false);
-    if (layer.fchmod(fd, modeForNewFile(target)) != 0 || !writeAll(layer, fd, data) || layer.fsync(fd) != 0) {
+    if (layer.fchmod(fd, modeForNewFile()) != 0 || !writeAll(layer, fd, data) || layer.fsync(fd) != 0) {
         int err = errno;
         layer.close(fd);
         return failWith("write", err, true);
@@ -252,12 +301,12 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
     return true;
 }
 
-bool FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
+ReadFailure FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
     *out = DataValue();
     std::string full = fullPathForFilename(nameOrPath);
     if (full.empty()) {
         logOnce("ASSET", "missing " + nameOrPath);
-        return false;
+        return ReadFailure::Missing;
     }
     // Shipped data never changes while the game runs; its size and time of change tell if it did.
     struct stat st {};
@@ -269,32 +318,34 @@ bool FileUtils::readValue(const std::string& nameOrPath, DataValue* out) const {
         if (kept != kept_.end() && kept->second.changedNs == changedNs &&
             kept->second.size == uintmax_t(st.st_size)) {
             *out = kept->second.value;
-            return true;
+            return ReadFailure::None;
         }
     }
     std::string text;
-    if (!getContents(full, &text)) {
-        logOnce("ASSET", "cannot read " + full);
-        return false;
+    if (layer_->readFile(full, &text) != 0) {
+        logOnce("ASSET", "cannot read " + full + ": " + std::strerror(errno));
+        return ReadFailure::Unreadable;
     }
     PlistError error;
     const bool parsed = Plist::parse(text, out, &error);
     if (parsed && shipped) kept_[full] = KeptFile{*out, changedNs, uintmax_t(st.st_size)};
     if (!parsed) {
         logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
-        return false;
+        return ReadFailure::Malformed;
     }
-    return true;
+    return ReadFailure::None;
 }
 
-bool FileUtils::readValueMapFromFile(const std::string& nameOrPath, DataMap* out) const {
+bool FileUtils::readValueMapFromFile(const std::string& nameOrPath, DataMap* out, ReadFailure* why) const {
     DataValue value;
     out->clear();
-    if (!readValue(nameOrPath, &value)) return false;
-    if (value.getType() != DataValue::Type::MAP) {
+    ReadFailure failure = readValue(nameOrPath, &value);
+    if (failure == ReadFailure::None && value.getType() != DataValue::Type::MAP) {
         logOnce("ASSET", nameOrPath + ": the root is not a <dict>");
-        return false;
+        failure = ReadFailure::Malformed;
     }
+    if (why) *why = failure;
+    if (failure != ReadFailure::None) return false;
     *out = std::move(value.asMap());
     return true;
 }
@@ -307,7 +358,7 @@ DataMap FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
 
 DataList FileUtils::getValueVectorFromFile(const std::string& nameOrPath) const {
     DataValue value;
-    if (!readValue(nameOrPath, &value)) return {};
+    if (readValue(nameOrPath, &value) != ReadFailure::None) return {};
     if (value.getType() != DataValue::Type::LIST) {
         logOnce("ASSET", nameOrPath + ": the root is not an <array>");
         return {};
@@ -315,8 +366,8 @@ DataList FileUtils::getValueVectorFromFile(const std::string& nameOrPath) const 
     return std::move(value.asList());
 }
 
-bool FileUtils::writeValueMapToFile(const DataMap& map, const std::string& path) {
-    return writeStringToFile(Plist::serialize(DataValue(map)), path);
+bool FileUtils::writeValueMapToFile(const DataMap& map, const std::string& path, int* error) {
+    return writeStringToFile(Plist::serialize(DataValue(map)), path, error);
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 // File access of the engine: a search path (the assets root) for reading shipped data, the
 // writable directory for saves, atomic and durable writes, and property lists.
 //
+// The writable directory is held with an advisory lock (".duskfall.lock", flock) for the life of
+// the process. A second copy of the game on the same folder finds it taken: it reads as usual but
+// writes and removes nothing there (EBUSY), and leaves the first copy's temporary files alone.
+//
 // Reads are confined to the assets root and the writable directory: a name that climbs out
 // (".." components) or an absolute path outside both is refused and reads as missing. Relative
 // names are looked up in the assets root first, then in the writable directory.
@@ -15,6 +19,17 @@
 namespace engine {
 
 class FileLayer;
+
+/// Why a read gave nothing.
+enum class ReadFailure {
+    None,
+    /// Not there, not a regular file, or a name that is refused.
+    Missing,
+    /// There, but the system would not hand over its bytes (permission denied, an I/O error).
+    Unreadable,
+    /// Read, but not a property list of the kind asked for.
+    Malformed,
+};
 
 class FileUtils {
 public:
@@ -32,17 +47,22 @@ public:
     /// $XDG_DATA_HOME/duskfall/, else ~/.local/share/duskfall/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& directory);
-    /// Removes a file (a relative name is taken in the writable directory); a missing file is
-    /// fine (returns false).
-    bool removeFile(const std::string& path);
+    /// True when another process (a second copy of the game) holds the writable directory's
+    /// lock: this one then refuses every write and removal there.
+    bool isWritablePathHeldElsewhere() const;
+    /// Removes a file (a relative name is taken in the writable directory). True when a file was
+    /// removed; false when there was none, or when the removal failed: then it is logged and
+    /// `error` (when given) gets its errno, which stays 0 for a file that was not there.
+    bool removeFile(const std::string& path, int* error = nullptr);
 
     /// Reads a whole file found through fullPathForFilename; false when missing or refused.
     bool getContents(const std::string& nameOrPath, std::string* out) const;
     /// Writes `data` to `path` (a relative name is taken in the writable directory) atomically:
     /// a temporary file in the same directory, flushed and fsynced, renamed over the target,
-    /// then the directory fsynced. On failure the old file is left as it was; the failure is
-    /// reported once on stderr and false is returned.
-    bool writeStringToFile(const std::string& data, const std::string& path);
+    /// then the directory fsynced. A new file's mode is 0644 less the umask, whatever the file it
+    /// replaces had. On failure the old file is left as it was, every failure is logged, `error`
+    /// (when given) gets its errno and false is returned.
+    bool writeStringToFile(const std::string& data, const std::string& path, int* error = nullptr);
 
     /// A property list as a map or a list; missing, malformed or of another root kind gives an
     /// empty one (malformed files are reported once with the file name and line). Shipped files
@@ -51,11 +71,12 @@ public:
     /// size or time of change differs, or after a write through this class; saves are never kept.
     DataMap getValueMapFromFile(const std::string& nameOrPath) const;
     DataList getValueVectorFromFile(const std::string& nameOrPath) const;
-    /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, so
-    /// that a damaged save can be told from an empty one.
-    bool readValueMapFromFile(const std::string& nameOrPath, DataMap* out) const;
-    /// Writes a map as an XML property list, atomically.
-    bool writeValueMapToFile(const DataMap& map, const std::string& path);
+    /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, and
+    /// (in `why`, when given) what stood in the way, so that a damaged save can be told from an
+    /// empty one and from one the system would not let us read.
+    bool readValueMapFromFile(const std::string& nameOrPath, DataMap* out, ReadFailure* why = nullptr) const;
+    /// Writes a map as an XML property list, atomically (as writeStringToFile).
+    bool writeValueMapToFile(const DataMap& map, const std::string& path, int* error = nullptr);
 
     /// The system calls that writes go through; null puts the real ones back. The layer is not
     /// owned and must outlive its use.
@@ -64,7 +85,12 @@ public:
 
 private:
     FileUtils();
-    bool readValue(const std::string& nameOrPath, DataValue* out) const;
+    ReadFailure readValue(const std::string& nameOrPath, DataValue* out) const;
+    /// Creates the writable directory, takes its lock and, once held, sweeps the temporary files
+    /// an earlier run left.
+    void prepareWritableDirectory() const;
+    /// A write or removal of `target` that must not happen because another copy holds the folder.
+    bool refusedAsHeldElsewhere(const std::string& target, const char* what, int* error) const;
     struct KeptFile {
         DataValue value;
         int64_t changedNs;
@@ -73,6 +99,8 @@ private:
     std::string assetsRoot_;
     mutable std::unordered_map<std::string, KeptFile> kept_;
     mutable std::string writablePath_;
+    mutable int lockFd_ = -1;
+    mutable bool heldElsewhere_ = false;
     FileLayer* layer_;
 };
 
