@@ -59,8 +59,8 @@ void walkThroughDoor(const bench::Location& destination) {
 }
 
 /// Building a location's scene on arrival, on the main thread: data files, skeletons, and the
-/// pictures asked for (read on other threads). Cold: no picture of it cached; warm: cached from
-/// the visit before. "pictures_in_ms" is when the last of them is in, from the start of the build.
+/// pictures asked for (read on other threads). Cold: no picture of it cached (the fonts are, as
+/// after the title menu); warm: cached from the visit before. "pictures_in_ms" is when the last of them is in, from the start of the build.
 void CreateLocation(benchmark::State& state) {
     const bench::Location& location = locations()[size_t(state.range(0))];
     const bool cold = state.range(1) == 0;
@@ -75,7 +75,9 @@ void CreateLocation(benchmark::State& state) {
         director->reset();
         engine::AutoreleasePool::getInstance().drain();
         game.attach();
-        if (cold) game.view()->getRenderer()->purgeCaches();
+        if (cold) softwareRenderer(game)->purgePictures();
+        // As a door leaves the location before: its skeletons are dropped and read again.
+        GeneralCharacter::characterFactory->clear();
         RegularScene::resetSharedState();
         SceneManager::curScene = location.area;
         SceneManager::curScenePath = location.path;
@@ -126,7 +128,7 @@ void EnterLocation(benchmark::State& state) {
             director->reset();
             engine::AutoreleasePool::getInstance().drain();
             game.attach();
-            game.view()->getRenderer()->purgeCaches();
+            softwareRenderer(game)->purgePictures();
             if (!cold) {
                 game.enter(destination);  // seen before: its pictures are cached
                 runUntilPicturesAreIn(game);

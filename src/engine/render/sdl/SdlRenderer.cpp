@@ -303,6 +303,10 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
+    purgePictures();
+}
+
+void SdlRenderer::purgePictures() {
     textures_.clear();
     PictureDecoder::shared().clear();
 }

@@ -52,6 +52,8 @@ public:
     Texture* createTexture(const uint8_t* rgba, int width, int height) override;
     Font* getFont(const std::string& fullPath, int pixelSize) override;
     void purgeCaches() override;
+    /// Drops the cached pictures alone (fonts stay): the next use of each reads it afresh.
+    void purgePictures();
     void takeFinishedPictures() override;
     void sceneShown() override;
     /// Pictures cached beyond this many bytes are released (see TextureCache).
