@@ -55,6 +55,28 @@ View* freshView(int width = 960, int height = 540) {
     return view;
 }
 
+/// The story scene's world camera: 60 degrees, looking at the middle of the design area, its far
+/// plane `depth` behind it.
+void addWorldCamera(Scene* scene, float depth) {
+    const float zEye = Director::getInstance()->getZEye();
+    Camera* camera = Camera::createPerspective(60, 960.0f / 540, 10, zEye + depth);
+    camera->setCameraFlag(CameraFlag::USER1);
+    camera->setPosition3D(Vec3(480, 270, zEye));
+    camera->lookAt(Vec3(480, 270, 0));
+    scene->addChild(camera);
+}
+
+/// A floor of `width` x `depth` points turned by (300, 0, 0) under the world camera, behind the rest.
+Sprite* addTiltedFloor(Scene* scene, Texture* texture, float width, float depth) {
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    Sprite* floor = Sprite::createWithTexture(texture, Rect(0, 0, w, h));
+    floor->setScale(width / w, depth / h);
+    floor->setRotation3D(Vec3(300, 0, 0));
+    floor->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+    scene->addChild(floor, -2);
+    return floor;
+}
+
 /// Times the running scene drawn whole, frame after frame. A still scene would otherwise cost
 /// only its walk: the frame recorder skips a frame the same as the one shown.
 void drawWholeFrames(benchmark::State& state) {
@@ -111,19 +133,9 @@ void BM_DrawStoryLocation(benchmark::State& state) {
     View* view = freshView();
     Renderer* renderer = view->getRenderer();
     Scene* scene = buildScene(renderer, 40, 2);
-    const float zEye = director->getZEye();
-    Camera* camera = Camera::createPerspective(60, 960.0f / 540, 10, zEye + 270);
-    camera->setCameraFlag(CameraFlag::USER1);
-    camera->setPosition3D(Vec3(480, 270, zEye));
-    camera->lookAt(Vec3(480, 270, 0));
-    scene->addChild(camera);
-    Texture* floorTexture = makeTexture(renderer, 512, 140, 120, 100);
-    Sprite* floor = Sprite::createWithTexture(floorTexture, Rect(0, 0, 512, 512));
-    floor->setScale(2400.0f / 512, 300.0f / 512);
+    addWorldCamera(scene, 270);
+    Sprite* floor = addTiltedFloor(scene, makeTexture(renderer, 512, 140, 120, 100), 2400, 300);
     floor->setPosition(1200 - 960 * 0.5f * float(state.range(0)) / 100, 150);
-    floor->setRotation3D(Vec3(300, 0, 0));
-    floor->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
-    scene->addChild(floor, -2);
     director->runWithScene(scene);
     drawWholeFrames(state);
     director->reset();
@@ -187,20 +199,10 @@ void BM_DrawKind(benchmark::State& state) {
         veil->drawSolidRect(Vec2(0, 0), Vec2(960, 540), Color4F(0.1f, 0.2f, 0.3f, 0.6f));
         scene->addChild(veil);
     } else if (kind == FLOOR) {
-        const float zEye = director->getZEye();
-        Camera* camera = Camera::createPerspective(60, 960.0f / 540, 10, zEye + 540);
-        camera->setCameraFlag(CameraFlag::USER1);
-        camera->setPosition3D(Vec3(480, 270, zEye));
-        camera->lookAt(Vec3(480, 270, 0));
-        scene->addChild(camera);
-        Texture* texture = renderer->createTexture(opaque.data(), 1280, 720);
-        Sprite* floor = Sprite::createWithTexture(texture, Rect(0, 0, 1280, 720));
+        addWorldCamera(scene, 540);
+        Sprite* floor = addTiltedFloor(scene, renderer->createTexture(opaque.data(), 1280, 720), 2400, 324);
         floor->setAnchorPoint(Vec2(0, 0.5f));
-        floor->setScale(2400.0f / 1280, 324.0f / 720);
         floor->setPosition(-300, 162);
-        floor->setRotation3D(Vec3(300, 0, 0));
-        floor->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
-        scene->addChild(floor);
     } else {
         Texture* texture =
             renderer->createTexture(kind == BLEND ? translucent.data() : opaque.data(), 1280, 720);

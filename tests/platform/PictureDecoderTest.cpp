@@ -120,11 +120,7 @@ TEST_F(PictureLoadingTest, APictureIsInWhenItIsFirstDrawn) {
     Scene* scene = Scene::create();
     scene->addChild(backdrop);
     show(scene);
-    Frame f = draw();
-    int lit = 0;
-    for (int y = 0; y < f.height; y += 10)
-        for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
-    EXPECT_GT(lit, 3000) << "the street covers the frame";
+    EXPECT_GT(countLit(draw()), 3000) << "the street covers the frame";
 }
 
 // A picture whose header is sound but whose data is not: its sprite keeps the header's size and

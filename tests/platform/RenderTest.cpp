@@ -433,11 +433,7 @@ TEST_F(RenderTest, ShippedPicturesLoadOnceThroughTheCache) {
     Scene* scene = Scene::create();
     scene->addChild(a);
     show(scene);
-    Frame f = draw();
-    int lit = 0;
-    for (int y = 0; y < f.height; y += 10)
-        for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
-    EXPECT_GT(lit, 1000) << "the picture covers the screen";
+    EXPECT_GT(countLit(draw()), 1000) << "the picture covers the screen";
 }
 
 TEST(PictureLoading, TransparentEdgesTakeTheirNeighboursColour) {

@@ -93,6 +93,13 @@ protected:
         *px = int(vp.origin.x + x * s);
         *py = int(vp.origin.y + (view_->getDesignResolutionSize().height - y) * s);
     }
+    /// Of a grid of every tenth pixel each way, how many are lit (not near black).
+    static int countLit(const Frame& f) {
+        int lit = 0;
+        for (int y = 0; y < f.height; y += 10)
+            for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
+        return lit;
+    }
     engine::Color4B pixelAtDesign(const Frame& f, float x, float y) const {
         int px = 0, py = 0;
         designToPixel(x, y, &px, &py);
