@@ -274,7 +274,8 @@ def main():
         print(f"{'figure':<100} {'value':>10} {'goal':>8} {'ratio':>7}")
     for figure, value, goal, ratio, command in rows:
         if markdown:
-            print(f"| {figure} | {value:.4g} | {goal:.4g} | {ratio:.2f} | `{command}` |")
+            cell = command.replace("|", "\\|")  # a bar in a table cell must be escaped, even in code
+            print(f"| {figure} | {value:.4g} | {goal:.4g} | {ratio:.2f} | `{cell}` |")
         else:
             print(f"{figure:<100} {value:>10.4g} {goal:>8.4g} {ratio:>7.2f}")
     for title, values in curves:

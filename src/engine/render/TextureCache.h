@@ -21,7 +21,7 @@ class Texture;
 
 class TextureCache {
 public:
-    static constexpr size_t kDefaultBudgetBytes = size_t(48) << 20;
+    static constexpr size_t kDefaultBudgetBytes = size_t(40) << 20;
 
     /// Makes an autoreleased texture from a file; null when it cannot be read. The cache retains it.
     using Loader = std::function<Texture*(const std::string& fullPath)>;
