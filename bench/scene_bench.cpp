@@ -60,7 +60,8 @@ void walkThroughDoor(const bench::Location& destination) {
 
 /// Building a location's scene on arrival, on the main thread: data files, skeletons, and the
 /// pictures asked for (read on other threads). Cold: no picture of it cached (the fonts are, as
-/// after the title menu); warm: cached from the visit before. "pictures_in_ms" is when the last of them is in, from the start of the build.
+/// after the title menu); warm: cached from the visit before. "pictures_in_ms" is when the last of them is
+/// in, from the start of the build.
 void CreateLocation(benchmark::State& state) {
     const bench::Location& location = locations()[size_t(state.range(0))];
     const bool cold = state.range(1) == 0;
