@@ -189,6 +189,55 @@ def old_photo():
     cv.save(out("old_photo"))
 
 
+def night_barge():
+    """The old wharf at night: the Swallow under her mast lantern, the salt shed's door open on
+    lamplight, a barrel rolling down the plank, two men at work in silhouette."""
+    r = rng(707)
+    cv = Canvas(W, H, ss=2)
+    dusk_sky(cv, 0, 0, W, 430, "night", bands=12)
+    stars(cv, r, 0, 0, W, 260, 70)
+    skyline(cv, r, 360, W, 430, 40, 130, shade(NIGHT, 0.12), lit=0.08)
+    for cx in (760, 1120):  # the new district's cranes across the water
+        cv.line([(cx, 430), (cx, 200)], rgba(shade(NIGHT, 0.2)), 6)
+        cv.line([(cx - 120, 210), (cx + 90, 210)], rgba(shade(NIGHT, 0.2)), 5)
+    water = shade(BLUE, -0.35)
+    cv.rect(0, 430, W, 600, rgba(water))
+    for _ in range(80):
+        x, y = r.uniform(0, W), r.uniform(440, 590)
+        cv.rect(x, y, x + r.uniform(20, 60), y + 2, rgba(shade(water, 0.25)))
+    # the lantern and its trail of light on the water
+    lx, ly = 860, 250
+    for k in range(9):
+        cv.rect(lx - 40 + k * 3, 446 + k * 16, lx + 40 - k * 3, 452 + k * 16, rgba(LAMP, 190 - k * 18))
+    # the barge
+    hull = (44, 34, 32)
+    cv.poly([(520, 480), (1140, 480), (1240, 440), (1190, 560), (560, 560)], rgba(hull))
+    cv.rect(540, 470, 1160, 486, rgba(shade(RED, -0.4)))
+    cv.rect(580, 390, 760, 472, rgba((86, 66, 50)))
+    cv.rect(610, 410, 650, 440, rgba(LAMP))
+    cv.rect(855, 150, 865, 472, rgba(shade(DARKWOOD, -0.4)))
+    cv.line([(760, 180), (960, 180)], rgba(shade(DARKWOOD, -0.4)), 5)
+    cv.glow(lx, ly, 170, LAMP, 220)
+    cv.rrect(lx - 12, ly - 18, lx + 12, ly + 18, 4, rgba(LAMP))
+    # the quay and the salt shed, its door open on lamplight
+    cv.rect(0, 560, W, H, rgba((40, 40, 52)))
+    cv.rect(0, 556, W, 566, rgba((70, 70, 84)))
+    cv.rect(0, 250, 470, 566, rgba((58, 58, 70)))
+    cv.rect(-10, 236, 480, 252, rgba(shade(NIGHT, 0.1)))
+    cv.rect(180, 360, 330, 566, rgba(LAMP))
+    cv.glow(255, 470, 220, LAMP, 170)
+    cv.rect(180, 360, 196, 566, rgba((58, 58, 70)))
+    cv.rect(314, 360, 330, 566, rgba((58, 58, 70)))
+    cv.poly([(180, 566), (330, 566), (420, 640), (120, 640)], rgba(LAMP, 90))  # light on the setts
+    # the plank, a barrel on it, and the two men
+    cv.line([(480, 600), (640, 476)], rgba(shade(LIGHTWOOD, -0.4)), 12)
+    c = props.cask(70, 60, body=shade(WOOD, -0.45), hoop=NIGHT, lying=True)
+    cv.paste(c.result(), 520, 520)
+    figure(cv, 440, 640, 230, coat=(30, 30, 40), hat=False, case=False)
+    figure(cv, 700, 474, 170, coat=(36, 40, 36), hat=True, case=False)
+    cv.save(out("night_barge"))
+
+
 def ending():
     r = rng(606)
     cv = Canvas(W, H, ss=2)
@@ -223,4 +272,5 @@ if __name__ == "__main__":
     factory_fire()
     front_page()
     old_photo()
+    night_barge()
     ending()

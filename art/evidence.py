@@ -74,6 +74,8 @@ def cellar_key():
 
 
 def boot_cast():
+    """The plaster cast of a hobnailed sole: nails round the tread and the heel, and a gap in the
+    heel's ring where one nail is missing (ringed in red)."""
     cv = Canvas(S, S)
     shadow(cv, 128, 220, 100, 14)
     cv.rrect(26, 40, 230, 214, 30, rgba((222, 216, 200)))
@@ -82,11 +84,20 @@ def boot_cast():
     cv.ellipse(128, 94, 42, 40, rgba(sole))
     cv.ellipse(128, 176, 32, 26, rgba(sole))
     cv.rect(106, 122, 150, 160, rgba(sole))
-    for y in range(66, 130, 12):  # tread bars
-        cv.rect(96, y, 160, y + 5, rgba(shade(sole, -0.3)))
-    for y in range(160, 196, 10):
-        cv.rect(102, y, 154, y + 4, rgba(shade(sole, -0.3)))
-    cv.circle(120, 178, 5, rgba(RED))  # the notch that gives the boot away
+    nail = (98, 92, 86)
+    for k in range(14):  # nails round the tread
+        a = math.radians(k * 360 / 14)
+        cv.circle(128 + 33 * math.cos(a), 94 + 31 * math.sin(a), 4, rgba(nail))
+    for k in range(7):  # nails across the middle
+        cv.circle(108 + k * 6.6, 94, 3, rgba(nail))
+    missing = 7
+    for k in range(10):  # the heel's ring, one nail short
+        a = math.radians(k * 36)
+        x, y = 128 + 23 * math.cos(a), 176 + 17 * math.sin(a)
+        if k == missing:
+            cv.circle(x, y, 9, None, outline=rgba(RED), width=3)
+        else:
+            cv.circle(x, y, 4, rgba(nail))
     return rotated(cv, -8)
 
 
@@ -214,11 +225,29 @@ def signet_ring():
     return cv
 
 
+def merchant_letter():
+    """A city merchant's letter on headed paper, out of its envelope, a red postmark on the
+    envelope behind."""
+    cv = Canvas(S, S)
+    shadow(cv, 128, 226, 96, 12)
+    cv.rect(40, 70, 220, 190, rgba((214, 196, 160)))                       # the envelope
+    cv.poly([(40, 70), (130, 130), (220, 70)], rgba((196, 176, 138)))
+    cv.circle(190, 96, 16, None, outline=rgba(RED, 210), width=4)           # postmark
+    sheet = Canvas(S, S)
+    sheet.rect(56, 30, 190, 214, rgba(CREAM))
+    sheet.rect(56, 30, 190, 52, rgba((120, 36, 58)))                        # the merchant's heading
+    sheet.rect(70, 38, 130, 44, rgba(GOLD))
+    text_bars(sheet, 68, 66, 178, 9, 14)
+    sheet.rect(120, 194, 178, 198, rgba(INK))                               # his signature
+    cv.paste(rotated(sheet, 6).result(), 0, 0)
+    return cv
+
+
 EVIDENCE = {
     "wine_label": wine_label, "cellar_key": cellar_key, "boot_cast": boot_cast,
     "ledger_page": ledger_page, "burnt_fuse": burnt_fuse, "flour_receipt": flour_receipt,
     "press_pass": press_pass, "photo_negative": photo_negative, "tea_tin": tea_tin,
-    "signet_ring": signet_ring,
+    "signet_ring": signet_ring, "merchant_letter": merchant_letter,
 }
 
 if __name__ == "__main__":

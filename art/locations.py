@@ -28,6 +28,8 @@ BACK_H = int(BACK_SCALE * SCREEN_H * PX)   # 607 px
 FLOOR_H = int(0.6 * SCREEN_H * PX)         # 486 px
 P = 405                      # a person's height in backdrop pixels, seen at the backdrop's depth
 WALL = FLOOR_H // 2          # floor row that meets the backdrop
+MAST_LANTERN_X = 1.52 + 16 / (SCREEN_W * PX)   # the Swallow's mast lantern on the quay's backdrop
+MAST_LANTERN_Y = int(BACK_H - 1.05 * P)
 
 
 EXT = 0.35                   # the backdrop reaches this far (in W) past both ends of the scene
@@ -677,6 +679,274 @@ def back_teahouse(r, length):
     return cv
 
 
+def floor_quay(r, length):
+    """Granite setts of the old wharf, a pale coping along the water's edge and salt spilt in
+    front of the shed door."""
+    cv = floor_flags(r, length, (116, 114, 122))
+    w = cv.w
+    cv.rect(0, WALL - 30, w, WALL + 22, rgba(shade(LIGHTSTONE, 0.1)))
+    for x in range(0, w, 110):
+        cv.rect(x, WALL - 30, x + 3, WALL + 22, rgba(STONE))
+    d = rng(71)
+    for _ in range(160):  # salt and crushed crystals swept out of the shed
+        x = d.uniform(0.25, 0.65) * SCREEN_W * PX
+        y = d.uniform(WALL + 22, WALL + 140)
+        cv.ellipse(x, y, d.uniform(3, 10), d.uniform(1.5, 4), rgba(CREAM, 150))
+    contact_shadow(cv, w)
+    return cv
+
+
+def back_quay(r, length):
+    """The old wharf by day: the salt shed on the left, the river with the barge Swallow moored
+    along the quay, the new district's cranes on the far bank. The barge's mast lantern is dark;
+    a lit one is laid over it on the nights of the loading."""
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    outdoor_sky(cv, r, w, "day")
+    bank = BACK_H - 150
+    # the far bank: the new district's blocks and cranes in the haze, low hills behind
+    hills(cv, r, 0, w, bank - 40, 80, mix(DAY_HAZE, DAYSKY, 0.3), step=90)
+    skyline(cv, r, sx(0.6), w, bank, 60, 170, DAY_HAZE, lit=0.05)
+    for cx in (sx(1.1), sx(1.85)):
+        cv.line([(cx, bank - 20), (cx, bank - 300)], rgba(shade(AMBER, 0.3)), 8)
+        cv.line([(cx - 160, bank - 290), (cx + 120, bank - 290)], rgba(shade(AMBER, 0.3)), 7)
+        cv.line([(cx + 80, bank - 290), (cx + 80, bank - 220)], rgba(DARKSTONE), 2)
+    cv.rect(0, bank - 6, w, bank + 4, rgba(shade(DAY_HAZE, -0.2)))
+    # the river, with ripples
+    water = mix(DAYSKY, STONE, 0.45)
+    cv.rect(0, bank + 4, w, BACK_H, rgba(water))
+    d = rng(72)
+    for _ in range(int(w / 12)):
+        x, y = d.uniform(0, w), d.uniform(bank + 12, BACK_H - 24)
+        cv.rect(x, y, x + d.uniform(20, 60), y + 2, rgba(shade(water, 0.25)))
+    # the barge Swallow along the quay: hull, stern cabin, open hold, mast with a furled sail
+    b0, b1 = sx(0.95), sx(1.95)
+    deck = BACK_H - 130
+    hull = (70, 54, 46)
+    cv.poly([(b0, deck), (b1 - 60, deck), (b1 + 30, deck - 36), (b1 - 20, BACK_H - 30), (b0 + 30, BACK_H - 30)],
+            rgba(hull))
+    cv.poly([(b0, deck), (b1 - 60, deck), (b1 + 30, deck - 36), (b1 + 22, deck - 22), (b1 - 64, deck + 14),
+             (b0 + 4, deck + 14)], rgba(shade(RED, -0.15)))
+    cv.rect(b0 + 30, BACK_H - 44, b1 - 30, BACK_H - 30, rgba(shade(hull, -0.3)))
+    cv.rect(b0 + 40, deck - 110, b0 + 300, deck, rgba((150, 120, 86)))   # stern cabin
+    cv.rect(b0 + 30, deck - 122, b0 + 310, deck - 108, rgba(DARKWOOD))
+    window(cv, b0 + 80, deck - 90, 60, 50, True, DARKWOOD)
+    cv.rect(b0 + 190, deck - 95, b0 + 250, deck, rgba(shade((150, 120, 86), -0.3)))   # cabin door
+    cv.rect(b0 + 420, deck - 16, b0 + 980, deck + 2, rgba(NIGHT))           # the open hold
+    mx = sx(1.52)
+    cv.rect(mx - 6, BACK_H - 1.9 * P, mx + 6, deck, rgba(DARKWOOD))
+    cv.line([(mx - 180, BACK_H - 1.7 * P), (mx + 180, BACK_H - 1.7 * P)], rgba(DARKWOOD), 6)
+    cv.ellipse(mx, BACK_H - 1.66 * P, 170, 18, rgba((214, 196, 156)))
+    for side in (-1, 1):
+        cv.line([(mx, BACK_H - 1.88 * P), (mx + side * 420, deck)], rgba(NIGHT), 2)
+    lx, ly = mx + 16, MAST_LANTERN_Y
+    cv.line([(mx, ly - 60), (lx, ly - 20)], rgba(NIGHT), 2)
+    cv.rrect(lx - 11, ly - 16, lx + 11, ly + 16, 4, rgba((90, 96, 110)))
+    cv.rect(lx - 13, ly - 19, lx + 13, ly - 15, rgba(NIGHT))
+    cv.line([(sx(1.3), BACK_H - 16), (sx(1.37), deck + 2)], rgba(LIGHTWOOD), 12)   # the plank
+    for x in (sx(1.0), sx(1.88)):  # mooring ropes down to the quay
+        cv.line([(x, deck + 6), (x + 40, BACK_H - 12)], rgba((176, 150, 104)), 4)
+    # the salt shed: whitewashed stone, slate roof, barred windows high up
+    s0, s1 = 0, sx(0.72)
+    wall = (212, 206, 194)
+    top = BACK_H - 1.25 * P
+    cv.rect(s0, top, s1, BACK_H, rgba(wall))
+    for k in range(int(1.25 * P / 40)):
+        y = BACK_H - k * 40
+        cv.rect(s0, y - 2, s1, y, rgba(shade(wall, -0.08)))
+    roof(cv, "mansard", s0 - 20, top, s1 - s0 + 40, (80, 84, 98))
+    for x in range(int(s0 + 60), int(s1 - 80), 200):
+        if abs(x + 40 - sx(0.45)) < 0.45 * P:
+            continue  # the door stands here
+        cv.rect(x, top + 50, x + 80, top + 110, rgba(DARKSTONE))
+        for q in range(1, 4):
+            cv.rect(x + q * 20 - 2, top + 50, x + q * 20 + 2, top + 110, rgba(NIGHT))
+    for k in range(14):  # salt streaks bleeding down from the eaves and up from the ground
+        x = s0 + 30 + k * (s1 - s0 - 60) / 14
+        cv.rect(x, top + 4, x + 14, top + 40 + (k % 3) * 30, rgba(CREAM, 110))
+        cv.rect(x + 40, BACK_H - 60 - (k % 4) * 20, x + 70, BACK_H, rgba(CREAM, 90))
+    cv.rect(sx(0.45) - 0.38 * P, top + 20, sx(0.45) + 0.38 * P, top + 44, rgba(shade(wall, -0.3)))  # sign
+    # the quay's coping along the water
+    cv.rect(0, BACK_H - 18, w, BACK_H, rgba(shade(LIGHTSTONE, 0.1)))
+    for x in range(int(s1), w, 120):
+        cv.rect(x, BACK_H - 18, x + 3, BACK_H, rgba(STONE))
+    return cv
+
+
+def back_shed(r, length):
+    """Inside the salt shed by lamplight: plank walls crusted with salt, the chalk tally of the
+    barrels, and a builder's jacket on its peg."""
+    w = back_w(length)
+    cv = Canvas(w, BACK_H, ss=2)
+    plank = (112, 92, 72)
+    cv.rect(0, 0, w, BACK_H, rgba(plank))
+    x = 0
+    k = 0
+    while x < w:
+        pw = 46 + (k * 37) % 23
+        cv.rect(x, 0, x + pw - 3, BACK_H, rgba(shade(plank, ((k * 7) % 5 - 2) * 0.03)))
+        cv.rect(x + pw - 3, 0, x + pw, BACK_H, rgba(shade(plank, -0.4)))
+        x += pw
+        k += 1
+    for y in (60, 64):
+        cv.rect(0, y, w, y + 30, rgba(shade(DARKWOOD, -0.2)))       # the roof beam
+    for x in range(100, w, 380):
+        cv.poly([(x, 90), (x + 20, 90), (x + 140, 0), (x + 110, 0)], rgba(shade(DARKWOOD, -0.2)))
+    cv.vgrad(0, BACK_H - 150, w, BACK_H, [(0, rgba(CREAM, 0)), (1, rgba(CREAM, 170))], bands=5)
+    d = rng(73)
+    for _ in range(60):  # salt crust, blotches
+        cv.ellipse(d.uniform(0, w), d.uniform(BACK_H - 130, BACK_H), d.uniform(10, 40), d.uniform(6, 16),
+                   rgba(CREAM, 120))
+    # a small high window, shuttered for the night
+    wx = sx(0.62 * length)
+    cv.rect(wx, 130, wx + 110, 210, rgba(DARKWOOD))
+    cv.rect(wx + 8, 138, wx + 102, 202, rgba(NIGHT))
+    cv.line([(wx + 8, 138), (wx + 102, 202)], rgba(DARKWOOD), 6)
+    # the chalk tally: eight strokes, six struck through
+    tx, ty = sx(0.24), BACK_H - 1.12 * P
+    cv.rect(tx - 20, ty - 16, tx + 300, ty + 110, rgba(shade(plank, -0.25)))
+    for k in range(8):
+        x = tx + 10 + k * 34
+        cv.line([(x, ty), (x + 6, ty + 90)], rgba(CREAM, 230), 6)
+    cv.line([(tx - 4, ty + 70), (tx + 210, ty + 20)], rgba(CREAM, 230), 6)
+    # the jacket on its peg
+    jw, jh = int(0.28 * P), int(0.5 * P)
+    cv.paste(props.coat_hook(jw, jh).result(), sx(0.93), BACK_H - 1.08 * P)
+    for lx in (sx(0.3 * length), sx(0.72 * length)):
+        cv.line([(lx, 90), (lx, 150)], rgba(NIGHT), 3)
+        cv.glow(lx, 170, 200, LAMP, 200)
+        cv.rrect(lx - 16, 150, lx + 16, 194, 5, rgba(LAMP))
+        cv.rect(lx - 18, 146, lx + 18, 152, rgba(NIGHT))
+    return cv
+
+
+# ---------------------------------------------------------------------------------------------
+# Clues drawn for the story: trails on a floor, and pictures the story lays over the scenery while
+# a case needs them (the location files give those pieces conditions). An overlay stands at depth
+# 0 with the backdrop's scale, so its pixels fall on the backdrop's.
+# ---------------------------------------------------------------------------------------------
+
+def floor_vineyard(r, length):
+    """The vineyard's mud path with the thieves' trail: hobnailed boot prints to and from the
+    cellar gate along the path (one heel a nail short), and the fresh ruts of a loaded cart that
+    swung out of the gate towards the lane, deeper and wetter than the old ones."""
+    cv = floor_dirt(r, length)
+    u = SCREEN_W * PX                       # floor pixels per W along the scene
+    mud, wet, nail = (88, 62, 44), (132, 118, 108), (200, 184, 152)
+    d = rng(74)
+    for k in range(30):  # the prints, left and right feet in turn, from the gate along the path
+        x = (1.38 - k * 0.028) * u
+        y = WALL + 98 + (k % 2) * 26 + d.uniform(-2, 2)
+        cv.ellipse(x, y, 21, 10, rgba(mud))
+        cv.ellipse(x - 30, y + 1, 11, 9, rgba(mud))
+        for j in range(7):
+            a = math.pi * (0.15 + j * 0.12)
+            cv.circle(x + 16 * math.cos(a) * (1 if j % 2 else -1), y + 6 * math.sin(a), 2, rgba(nail))
+        for j in range(4 if k % 2 else 3):  # the left heel misses a nail
+            cv.circle(x - 36 + j * 5, y + 4, 2, rgba(nail))
+    for x0, x1 in ((1.41, 1.44), (1.5, 1.6)):  # the fresh ruts, from the gate towards the viewer
+        pts = [((x0 + (x1 - x0) * t * t) * u, WALL + 20 + t * (FLOOR_H - WALL - 20))
+               for t in [i / 30 for i in range(31)]]
+        cv.line(pts, rgba(shade(mud, -0.2)), 20)
+        cv.line([(x - 6, y) for x, y in pts], rgba(wet), 4)
+    for _ in range(5):
+        t = d.uniform(0.3, 0.9)
+        cv.ellipse((1.5 + 0.1 * t * t) * u, WALL + 20 + t * (FLOOR_H - WALL - 20), 14, d.uniform(8, 14),
+                   rgba(wet, 210))
+    contact_shadow(cv, cv.w)
+    return cv
+
+
+def key_glint(w, h):
+    """A freshly cut brass key half sunk in a rut, catching the light."""
+    cv = Canvas(w, h)
+    cv.ellipse(w * 0.5, h * 0.8, w * 0.46, h * 0.16, rgba((84, 60, 44)))
+    cv.circle(w * 0.3, h * 0.62, h * 0.16, None, outline=rgba(GOLD), width=max(2, h * 0.08))
+    cv.rect(w * 0.38, h * 0.58, w * 0.72, h * 0.68, rgba(GOLD))
+    cv.rect(w * 0.6, h * 0.68, w * 0.66, h * 0.78, rgba(GOLD))
+    star(cv, w * 0.42, h * 0.36, h * 0.32, rgba(CREAM), points=4, inner=0.22)
+    return cv
+
+
+def floor_label(w, h):
+    """An Amber Reserve label dropped on the cellar floor, curling at a corner."""
+    cv = Canvas(w, h)
+    cv.poly([(w * 0.05, h * 0.9), (w * 0.82, h * 0.95), (w * 0.95, h * 0.35), (w * 0.2, h * 0.25)], rgba(AMBER))
+    cv.poly([(w * 0.12, h * 0.8), (w * 0.78, h * 0.84), (w * 0.86, h * 0.42), (w * 0.24, h * 0.36)],
+            rgba(shade(AMBER, 0.25)))
+    cv.rect(w * 0.32, h * 0.52, w * 0.68, h * 0.6, rgba(WINE))
+    cv.poly([(w * 0.82, h * 0.95), (w * 0.95, h * 0.35), (w * 0.98, h * 0.6)], rgba(shade(AMBER, -0.3)))
+    return cv
+
+
+def yard_soot(w, h):
+    """Laid over the yard's storehouse wing after the fire: blackened windows, soot above them."""
+    cv = Canvas(w, h)
+    store = w
+    for x in range(60, int(store) - 200, 260):
+        y0 = BACK_H - 0.8 * P
+        cv.soft(lambda c: c.poly([(x - 10, y0 + 10), (x + 190, y0 + 10), (x + 150, y0 - 0.2 * P),
+                                  (x + 60, BACK_H - 0.97 * P), (x + 20, y0 - 0.15 * P)], rgba(NIGHT, 190)), 8)
+        cv.rect(x + 8, y0 + 8, x + 172, y0 + 0.45 * P - 8, rgba((30, 28, 32)))
+        cv.line([(x + 30, y0 + 20), (x + 70, y0 + 70), (x + 50, y0 + 110)], rgba((90, 96, 110)), 3)  # cracks
+    return cv
+
+
+def ledger_on_crates(w, h):
+    """The stock ledger left on the workshop's crates, a folded page sticking out of its back."""
+    cv = Canvas(w, h)
+    cw = w / 2
+    top = h - cw * 1.8
+    cv.poly([(w * 0.3, top), (w * 0.66, top), (w * 0.7, top - h * 0.05), (w * 0.34, top - h * 0.05)],
+            rgba((60, 86, 70)))
+    cv.rect(w * 0.3, top - h * 0.01, w * 0.66, top + h * 0.012, rgba(PAPER))
+    cv.poly([(w * 0.55, top - h * 0.04), (w * 0.66, top - h * 0.09), (w * 0.7, top - h * 0.06),
+             (w * 0.6, top - h * 0.025)], rgba(CREAM))
+    return cv
+
+
+NEWSROOM_WINDOW = 0.56 * 1.5           # where back_newsroom puts the window the thief came in by
+
+
+def window_forced(w, h):
+    """The newsroom window forced from outside: the right casement swung in, the latch bent, and
+    the thief's pass caught in the sill (a picture from 90 px under the backdrop's top down to the
+    floor, laid over the backdrop)."""
+    cv = Canvas(w, h)
+    x, y = 10, 110 - 90                  # the pane's corner in this picture
+    cv.rect(x + 104, y, x + 200, y + 210, rgba((40, 46, 60)))            # the gap where it swung in
+    cv.poly([(x + 104, y), (x + 150, y + 22), (x + 150, y + 192), (x + 104, y + 210)], rgba(DARKWOOD))
+    cv.poly([(x + 110, y + 12), (x + 144, y + 28), (x + 144, y + 184), (x + 110, y + 198)],
+            rgba(mix(DAYSKY, CREAM, 0.4)))
+    cv.line([(x + 96, y + 104), (x + 112, y + 96), (x + 116, y + 112)], rgba(GOLD), 4)     # bent latch
+    for k in range(3):
+        cv.line([(x + 196, y + 90 + k * 10), (x + 210, y + 84 + k * 10)], rgba(CREAM), 2)  # pry marks
+    cv.poly([(x + 122, y + 214), (x + 168, y + 208), (x + 170, y + 222), (x + 124, y + 226)],
+            rgba(CREAM))                                                    # the pass in the sill
+    cv.rect(x + 128, y + 213, x + 140, y + 221, rgba(RED))
+    return cv
+
+
+def drawer_open(w, h):
+    """The right desk's top drawer, forced and pulled out, empty (drawn unflipped; the desk and
+    this picture are both flipped in the room)."""
+    cv = Canvas(w, h)
+    top = WOOD
+    ty = h * 0.42
+    y0 = ty + h * 0.06
+    dh = (h - ty) * 0.24
+    cv.rect(w * 0.06, y0, w * 0.28, y0 + dh, rgba(NIGHT))                # the empty slot
+    cv.rect(w * 0.02, y0 + dh * 0.5, w * 0.32, y0 + dh * 1.5, rgba(shade(top, 0.06)))  # pulled out
+    cv.rect(w * 0.02, y0 + dh * 0.5, w * 0.32, y0 + dh * 0.7, rgba(shade(top, -0.35)))
+    cv.line([(w * 0.15, y0 + dh * 0.9), (w * 0.2, y0 + dh * 1.2)], rgba(CREAM), 3)    # splintered lock
+    cv.rect(w * 0.14, y0 + dh * 0.78, w * 0.2, y0 + dh * 0.9, rgba(GOLD))
+    return cv
+
+
+def mast_lantern_lit(w, h):
+    return props.mast_lantern(w, h, w / 2, MAST_LANTERN_Y)
+
+
 # ---------------------------------------------------------------------------------------------
 # The locations and their pieces
 # ---------------------------------------------------------------------------------------------
@@ -728,7 +998,7 @@ LOCATIONS = [
         piece("plant", 0.3, 0.6, lambda r, w, h: props.potted_plant(r, w, h), [(1.370, 0.12, 6, False)],
               "potted plant (in front of the hero)"),
     ], [("street", "back out to the main street")]),
-    L("wine_estate", "vineyard", "outdoor", 2.0, lambda r: floor_dirt(r, 2.0), back_vineyard, [
+    L("wine_estate", "vineyard", "outdoor", 2.0, lambda r: floor_vineyard(r, 2.0), back_vineyard, [
         piece("door", 0.54, 0.8, lambda r, w, h: props.door(w, h, (96, 60, 44), STONE, glass=False, arch=True,
               double=True), [(1.319, 0.0, None, False)], "arched cellar gate"),
         piece("vines", 0.3, 4.0, lambda r, w, h: props.vine_row(r, w, h), [
@@ -739,18 +1009,25 @@ LOCATIONS = [
               "a grape cart"),
         piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.588, 0.0, None, False)],
               "lamp post by the gate"),
+        piece("key", 0.05, 1.6, lambda r, w, h: key_glint(w, h), [(1.485, 0.04, None, False)],
+              "the copied key glinting in a rut (while the story wants it found)"),
     ], [("cellar", "down into the cellar")],
         "The stone cellar house stands from 1.23 to 1.65 W on the backdrop, the gate piece in its "
-        "middle; the manor is up the slope around 0.6 to 0.9 W."),
+        "middle; the manor is up the slope around 0.6 to 0.9 W. The floor carries the thieves' "
+        "trail: hobnailed prints along the path from the gate to about 0.6 W (depth 0.02 to 0.05), "
+        "and fresh cart ruts from the gate towards the viewer around 1.4 to 1.65 W."),
     L("wine_estate", "cellar", "indoor", 1.5, lambda r: floor_flags(r, 1.5, (120, 110, 112)), back_cellar, [
         piece("door", 0.58, 0.62, lambda r, w, h: props.door(w, h, (96, 60, 44), (88, 80, 88), glass=False,
-              arch=True, lamp=LAMP), [(0.039, 0.0, None, False)], "arched door up the stairs"),
+              arch=True, lamp=LAMP, lock=True), [(0.039, 0.0, None, False)],
+              "arched door up the stairs, its heavy lock under the handle"),
         piece("casks", 0.42, 1.2, lambda r, w, h: props.cask_stack(w, h), [
             (0.353, 0.0, None, False), (0.833, 0.0, None, True)], "casks lying on racks"),
         piece("cask", 0.26, 0.7, lambda r, w, h: props.cask(w, h), [(1.238, 0.05, None, False)],
               "a single standing cask"),
         piece("table", 0.26, 1.5, lambda r, w, h: props.desk(w, h, LIGHTWOOD, ("cups",)), [(1.033, 0.04, None, False)],
               "tasting table"),
+        piece("label", 0.035, 1.8, lambda r, w, h: floor_label(w, h), [(0.52, 0.03, None, False)],
+              "a wine label dropped in front of the drained casks (while the story wants it found)"),
     ], [("vineyard", "up to the vineyard")]),
     L("food_factory", "yard", "outdoor", 2.0, lambda r: floor_concrete(r, 2.0), back_yard, [
         piece("door", 0.58, 1.1, lambda r, w, h: props.door(w, h, (90, 110, 120), DARKSTONE, glass=True, double=True,
@@ -759,6 +1036,8 @@ LOCATIONS = [
         piece("sacks", 0.22, 1.4, lambda r, w, h: props.sacks(w, h), [(1.284, 0.02, None, False)], "flour sacks"),
         piece("truck", 0.44, 1.9, lambda r, w, h: props.truck(w, h), [(1.475, 0.02, None, False)], "delivery van"),
         piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.193, 0.0, None, False)], "yard lamp"),
+        piece("soot", 0.75, 1368 / 607, lambda r, w, h: yard_soot(w, h), [(-0.35, 0.0, 1, False)],
+              "soot over the storehouse wing's windows, laid over the backdrop (after the fire)"),
     ], [("workshop", "into the workshop")],
         "The blank sign board is centred at 0.9 W above the gate."),
     L("food_factory", "workshop", "indoor", 1.5, lambda r: floor_tiles(r, 1.5, (150, 150, 146), (132, 134, 132), 60),
@@ -771,6 +1050,8 @@ LOCATIONS = [
         piece("sacks", 0.22, 1.4, lambda r, w, h: props.sacks(w, h), [(1.134, 0.03, None, False)], "flour sacks"),
         piece("crates", 0.26, 1.0, lambda r, w, h: props.crates(w, h), [(0.739, 0.12, 6, False)],
               "crates (in front of the hero)"),
+        piece("ledger", 0.26, 1.0, lambda r, w, h: ledger_on_crates(w, h), [(0.739, 0.12, 6, False)],
+              "the stock ledger on top of the crates (listed after them; after the fire)"),
     ], [("yard", "back to the yard")]),
     L("town_daily", "newsroom", "indoor", 1.5, lambda r: floor_planks(r, 1.5, (110, 80, 60)), back_newsroom, [
         piece("door", 0.58, 0.5, lambda r, w, h: props.door(w, h, DARKWOOD, (60, 48, 40), glass=True),
@@ -780,6 +1061,12 @@ LOCATIONS = [
         piece("press", 0.5, 1.3, lambda r, w, h: props.press(w, h), [(0.413, 0.0, None, False)], "printing press"),
         piece("papers", 0.2, 1.1, lambda r, w, h: props.paper_bundles(w, h), [(1.168, 0.06, None, False)],
               "bundles of newspapers"),
+        piece("window_forced", 517 / 810, 220 / 517, lambda r, w, h: window_forced(w, h),
+              [(NEWSROOM_WINDOW - 10 / 1440, 0.0, 1, False)],
+              "the right window forced open, the pass caught in its sill, laid over the backdrop "
+              "(until the pass is found)"),
+        piece("drawer_open", 0.34, 1.9, lambda r, w, h: drawer_open(w, h), [(0.829, 0.03, None, True)],
+              "the right desk's drawer forced open, over the desk (while the negative is missing)"),
     ], [], "The newsroom is entered from the map; its door piece is scenery only unless a channel is "
            "wanted there (pos 1.48)."),
     L("agora", "market", "outdoor", 2.5, lambda r: floor_street(r, 2.5), back_market, [
@@ -828,7 +1115,50 @@ LOCATIONS = [
         piece("table", 0.26, 1.5, lambda r, w, h: props.tea_table(w, h), [(0.283, 0.05, None, False)],
               "tea table with stools"),
     ], [("alley", "out to the alley")]),
+    L("wharf", "quay", "outdoor", 2.0, lambda r: floor_quay(r, 2.0), back_quay, [
+        piece("door", 0.56, 0.8, lambda r, w, h: props.shed_door(w, h), [(0.33, 0.0, None, False)],
+              "the salt shed's door, padlocked (until the night of the loading)"),
+        piece("door_open", 0.56, 0.8, lambda r, w, h: props.shed_door(w, h, open_=True),
+              [(0.33, 0.0, None, False)], "the salt shed's door thrown open (from the night of the loading)"),
+        piece("bench", 0.2, 2.4, lambda r, w, h: props.bench(w, h), [(0.68, 0.01, None, False)],
+              "bench facing the river"),
+        piece("lamp", 0.66, 0.44, lambda r, w, h: props.lamp_post(h), [(1.7, 0.02, None, False)], "quay lamp"),
+        piece("bollard", 0.1, 0.8, lambda r, w, h: props.bollard(w, h),
+              [(1.45, 0.03, None, False), (1.88, 0.03, None, False)], "iron bollard"),
+        piece("rope", 0.07, 1.8, lambda r, w, h: props.rope_coil(w, h), [(1.6, 0.05, None, False)],
+              "a coil of rope"),
+        piece("barrels", 0.2, 1.1, lambda r, w, h: props.barrels(w, h), [(1.24, 0.05, None, False)],
+              "two barrels chalked as vinegar by the plank (from the night of the loading)"),
+        piece("lantern_lit", 0.75, 220 / 608, lambda r, w, h: mast_lantern_lit(w, h),
+              [(MAST_LANTERN_X - 110 / 1440, 0.0, None, False)],
+              "the barge's mast lantern lit, laid over the backdrop (from the night of the loading)"),
+    ], [("shed", "into the salt shed")],
+        "The salt shed stands from the scene's left end to 0.72 W on the backdrop, its door piece "
+        "in the middle of it; the barge Swallow lies along the quay from 0.95 to 1.95 W, her mast "
+        "at 1.52 W and her plank at 1.3 W; the new district's cranes rise on the far bank."),
+    L("wharf", "shed", "indoor", 1.2, lambda r: floor_planks(r, 1.2, (118, 98, 78)), back_shed, [
+        piece("door", 0.58, 0.5, lambda r, w, h: props.door(w, h, (104, 84, 66), (120, 112, 104), glass=False),
+              [(0.03, 0.0, None, False)], "door out to the quay"),
+        piece("casks", 0.4, 1.2, lambda r, w, h: props.cask_stack(w, h), [(0.22, 0.0, None, False)],
+              "barrels on a rack"),
+        piece("stove", 0.4, 0.9, lambda r, w, h: props.stove(w, h), [(0.52, 0.02, None, False)],
+              "iron stove, a pair of hobnailed boots drying beside it"),
+        piece("table", 0.3, 1.6, lambda r, w, h: props.label_table(w, h), [(0.76, 0.04, None, False)],
+              "table with a glue pot and a stack of new labels"),
+    ], [("quay", "out to the quay")],
+        "The chalk tally of the barrels is on the wall above the rack (0.24 to 0.46 W), the "
+        "builder's jacket on its peg at 0.93 W. Clues stay left of 1.0 W, clear of the buttons "
+        "when the view reaches the right end."),
 ]
+
+
+def fraction(x):
+    """A placement as the notes give it: two decimals, or as many more (up to four) as it takes,
+    where a piece must line up with the backdrop's pixels."""
+    for digits in (2, 3):
+        if abs(round(x, digits) - x) < 1e-9:
+            return "%.*f" % (digits, x)
+    return "%.4f" % x
 
 
 def write_notes(loc, sizes):
@@ -847,8 +1177,8 @@ def write_notes(loc, sizes):
     for p in loc["pieces"]:
         w, h = sizes[p["name"]]
         for x, y, layer, flip in p["places"]:
-            lines.append("| %s%s | %d x %d | %s | %.2f | %.2f | %.2f | %s | %s |" % (
-                prefix, p["name"], w, h, p["what"], x, y, p["scale"],
+            lines.append("| %s%s | %d x %d | %s | %s | %.2f | %s | %s | %s |" % (
+                prefix, p["name"], w, h, p["what"], fraction(x), y, fraction(p["scale"]),
                 "" if layer is None else layer, "true" if flip else ""))
     lines += ["", "The backdrop starts %.2f W left of the scene and ends %.2f W past its right end, so that "
               "the conversation close-up never looks past it." % (EXT, EXT),

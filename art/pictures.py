@@ -96,6 +96,7 @@ MAP_TAGS = [
     ("agora", 0.6375, 0.45),
     ("new_district", 0.875, 0.50),
     ("old_district", 0.65, 0.10),
+    ("wharf", 0.51, 0.24),
 ]
 
 
@@ -204,6 +205,18 @@ def town_map():
         y = 400 - 18 + (10 if x > 760 else 0) * (x - 760) / 840
         cv.glow(x, y, 22, LAMP, 220)
         cv.circle(x, y, 4, rgba(LAMP))
+    # the old wharf (below the market, on the near bank): a basin cut into the bank, the salt
+    # shed beside it and the barge moored in it; a lane runs down to it from the market. Drawn
+    # last, with its own random numbers, so that everything above stays where it was.
+    cv.line([(975, 560), (930, 610), (900, 640)], road, 10)
+    cv.poly([(930, 650), (1060, 628), (1100, 660), (960, 684)], rgba(DUSK))
+    cv.poly([(944, 654), (1054, 636), (1084, 660), (968, 678)], rgba(shade(DUSK, 0.12)))
+    cv.poly([(975, 660), (1040, 649), (1052, 658), (985, 670)], rgba((70, 54, 46)))  # the barge
+    cv.circle(1012, 648, 6, rgba(LAMP))
+    cv.glow(1012, 648, 20, LAMP, 200)
+    block(cv, 830, 690, 90, 34, 34, shade(LIGHTSTONE, 0.1), STONE, (214, 208, 196), 0.2, rng(24))
+    for x in range(932, 1000, 16):  # bollards along the quay
+        cv.circle(x, 690 - (x - 932) * 0.16, 3, rgba(NIGHT))
     cv.rrect(0, 0, W, H, 0, None, outline=rgba(NIGHT, 160), width=18)
     cv.save(out("img/map.png"), colours=0)
 

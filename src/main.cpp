@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/LiveReload.h"
 #include "data/DataManager.h"
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -35,21 +37,53 @@
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+/// What every data folder holds: the game cannot start without them.
+const char* const kDataMarkers[] = {"globalValue.xml", "independentValue.xml", "script/event_list.xml"};
+
+std::string dataMarkerList() {
+    std::string list;
+    for (const char* marker : kDataMarkers) list += std::string(list.empty() ? "" : ", ") + marker;
+    return list;
 }
 
-/// The assets beside the working directory, beside the program (a build tree), or installed.
-std::string findAssets() {
-    if (isDirectory("assets")) return "assets";
-    if (char* base = SDL_GetBasePath()) {
-        std::string dir = base;
-        SDL_free(base);
-        for (const char* relative : {"assets", "../assets", "../share/duskfall/assets"})
-            if (isDirectory(dir + relative)) return dir + relative;
+bool holdsGameData(const std::string& dir) {
+    for (const char* marker : kDataMarkers)
+        if (engine::FileUtils::findInside(dir, marker).empty()) return false;
+    return true;
+}
+
+/// The data folder: --assets DIR, else the assets in the working directory, beside the program
+/// (a build tree), or installed. "" with the reason, naming what was looked for, when none holds
+/// the game's data.
+std::string findAssets(const std::string& asked, std::string* error) {
+    std::vector<std::string> candidates;
+    if (!asked.empty()) {
+        struct stat st {};
+        if (stat(asked.c_str(), &st) != 0) {
+            *error = "--assets " + asked + ": no such folder";
+            return "";
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            *error = "--assets " + asked + ": not a folder";
+            return "";
+        }
+        candidates.push_back(asked);
+    } else {
+        candidates.push_back("assets");
+        if (char* base = SDL_GetBasePath()) {
+            std::string dir = base;
+            SDL_free(base);
+            for (const char* relative : {"assets", "../assets", "../share/duskfall/assets"})
+                candidates.push_back(dir + relative);
+        }
+        candidates.push_back(DUSKFALL_INSTALLED_ASSETS);
     }
-    return DUSKFALL_INSTALLED_ASSETS;
+    for (const std::string& dir : candidates)
+        if (holdsGameData(dir)) return dir;
+    std::string places;
+    for (const std::string& dir : candidates) places += "\n  " + dir;
+    *error = "no game data (" + dataMarkerList() + ") in" + places;
+    return "";
 }
 
 /// --language: the global values "lau" 1 and "lan" 0 or 1, stored before the game starts. The value
@@ -93,10 +127,21 @@ int main(int argc, char** argv) {
     std::vector<engine::ReplayAction> actions;
     uint32_t replaySeed = 0;
     bool replayHasSeed = false;
+    if (!options.outputDir.empty() && !std::filesystem::is_directory(options.outputDir)) {
+        std::fprintf(stderr, "duskfall: --output-dir %s: not a folder\n", options.outputDir.c_str());
+        return 2;
+    }
     if (!options.replay.empty() &&
-        !engine::ReplayScript::load(options.replay, &actions, &error, &replaySeed, &replayHasSeed)) {
+        (!engine::ReplayScript::load(options.replay, &actions, &error, &replaySeed, &replayHasSeed) ||
+         !engine::ReplayScript::confineOutputs(&actions, options.replay, options.outputDir, &error))) {
         std::fprintf(stderr, "duskfall: %s\n", error.c_str());
         return 2;
+    }
+    // Before any window opens or any save is written.
+    const std::string assets = findAssets(options.assets, &error);
+    if (assets.empty()) {
+        std::fprintf(stderr, "duskfall: %s\n", error.c_str());
+        return 1;
     }
 
     // A recorded run repeats with the seed it was recorded with, unless told otherwise.
@@ -107,7 +152,7 @@ int main(int argc, char** argv) {
     // What goes wrong with the saves is shown on screen, from the first write on.
     DataManager::setProblemListener(Notice::show);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetsRoot(options.assets.empty() ? findAssets() : options.assets);
+    files->setAssetsRoot(assets);
     if (!options.saveDir.empty()) files->setWritablePath(options.saveDir);
     if (options.language >= 0) storeLanguage(options.language);
 
@@ -160,11 +205,17 @@ int main(int argc, char** argv) {
                 loop.setFrameLimit(options.frames);
             else if (options.headless)
                 loop.setFrameLimit(options.replay.empty() ? 1 : long(runner.getLastFrame()) + 1);
-            if (!runner.isEmpty())
-                loop.setFrameHook([&runner](unsigned int frame) { return runner.applyFrame(frame); });
+            // An author's run (--watch) reloads the story's data as it changes, and on Ctrl+R.
+            std::unique_ptr<LiveReload> live;
+            if (options.watch) live = std::make_unique<LiveReload>();
+            if (!runner.isEmpty() || live)
+                loop.setFrameHook([&runner, &live](unsigned int frame) {
+                    if (live) live->tick();
+                    return runner.applyFrame(frame);
+                });
             loop.run();
             noteLoopEnd();
-            if (runner.hasFailed()) status = 1;
+            if (runner.hasFailed() || (recorder && recorder->hasFailed())) status = 1;
 
             if (!options.screenshot.empty() &&
                 !engine::ReplayRunner::captureScreenshot(options.screenshot, loop.getFramesRun() == 0))

@@ -53,7 +53,7 @@ BASE = {
     "top": "#2b3a55", "top_style": "jacket", "shirt": "#f1efe8", "tie": None,
     "sleeve": None, "legs": "#34363d", "skirt": None, "skirt_colour": None, "shoes": "#1c1c1f",
     "build": 1.0, "lean": 0.0, "glasses": False, "moustache": False, "beard": False,
-    "scarf": None, "apron": None, "strap": None, "buttons": None, "collar": None,
+    "scarf": None, "apron": None, "strap": None, "buttons": None, "collar": None, "badge": None,
 }
 
 CHARACTERS = {
@@ -90,6 +90,14 @@ CHARACTERS = {
                       glasses=True, buttons="#c9b98a"),
     "vendor": dict(skin="#e5b994", hair="#3b3230", hair_style="permed", top="#d2556b", top_style="blouse",
                    shirt="#d2556b", legs="#4e4a5a", apron="#5b7fa6", shoes="#2a2a2a", build=1.18),
+    # The master of the barge Swallow: flat cap, oilskin smock, a red neckerchief, rubber boots.
+    "bargeman": dict(skin="#c9925f", hair="#2b2520", hair_style="short", hat="flat_cap", top="#5b6a4c",
+                     top_style="tunic", shirt="#d8cfb6", legs="#3b3a35", shoes="#121214", moustache=True,
+                     scarf="#9a3b2a", build=1.08, lean=-3.0),
+    # The land company's site warden: a big man in a charcoal work jacket with the heron badge.
+    "warden": dict(skin="#e1b48c", hair="#2a201a", hair_style="short", top="#4a4f58", top_style="jacket",
+                   shirt="#e6dcc2", legs="#4a4036", shoes="#2a1c14", buttons="#4a3a26", badge="#f2efe4",
+                   build=1.22),
     "architect": dict(skin="#ecc9a6", hair="#111015", hair_style="slick", top="#b8b8b0", top_style="jacket",
                       shirt="#ffffff", tie="#6a1c28", legs="#a9a9a1", shoes="#3b2418", build=1.0,
                       buttons="#6b6b66"),
@@ -112,7 +120,7 @@ def look(name):
     spec.update(CHARACTERS[name])
     for key in ("skin", "hair", "top", "shirt", "legs", "shoes"):
         spec[key] = rgb(spec[key])
-    for key in ("tie", "skirt_colour", "scarf", "apron", "strap", "buttons", "collar", "sleeve"):
+    for key in ("tie", "skirt_colour", "scarf", "apron", "strap", "buttons", "collar", "sleeve", "badge"):
         if spec[key]:
             spec[key] = rgb(spec[key])
     if not spec["sleeve"]:
@@ -323,6 +331,10 @@ def torso(spec):
     if spec["strap"]:
         st = spec["strap"]
         c.line([(-sw * 0.7, SHOULDER_Y + 4), (cw * 0.9, 60)], st, 14)
+    if spec["badge"]:  # a round company badge on the chest, a heron drawn on it
+        bd = spec["badge"]
+        c.ellipse(cw * 0.72, 262, 16, 16, bd, ink(bd), 2)
+        c.line([(cw * 0.64, 254), (cw * 0.72, 268), (cw * 0.82, 270)], rgb("#2f6f78"), 3)
     return c
 
 

@@ -11,7 +11,8 @@ from town import lantern, street_lamp, tree, awning, window  # noqa: F401
 
 
 def door(w, h, body=DARKWOOD, frame=STONE, glass=True, lamp=None, steps=True, arch=False,
-         double=False):
+         double=False, lock=False):
+    """lock: an iron lock plate with its keyhole under the handle (the cellar's)."""
     cv = Canvas(w, h)
     fw = w * 0.1
     top = h * 0.12 if lamp else 4
@@ -42,7 +43,14 @@ def door(w, h, body=DARKWOOD, frame=STONE, glass=True, lamp=None, steps=True, ar
             cv.rect(x0 + lw * 0.2, py, x0 + lw * 0.8, py + (bottom - inner_top) * 0.16,
                     rgba(shade(body, -0.15)))
         hx = x0 + (lw * 0.82 if k == 0 else lw * 0.18)
-        cv.circle(hx, inner_top + (bottom - inner_top) * 0.52, max(3, w * 0.025), rgba(GOLD))
+        hy = inner_top + (bottom - inner_top) * 0.52
+        cv.circle(hx, hy, max(3, w * 0.025), rgba(GOLD))
+        if lock and k == 0:
+            ly = hy + h * 0.035
+            cv.rrect(hx - w * 0.05, ly, hx + w * 0.05, ly + h * 0.09, 3, rgba(DARKSTONE))
+            cv.circle(hx, ly + h * 0.03, w * 0.016, rgba(NIGHT))
+            cv.poly([(hx - w * 0.01, ly + h * 0.03), (hx + w * 0.01, ly + h * 0.03), (hx + w * 0.016, ly + h * 0.065),
+                     (hx - w * 0.016, ly + h * 0.065)], rgba(NIGHT))
     if steps:
         cv.rect(-2, h - 14, w + 2, h, rgba(shade(frame, -0.25)))
         cv.rect(-2, h - 14, w + 2, h - 10, rgba(shade(frame, 0.15)))
@@ -530,4 +538,173 @@ def planter_tree(r, w, h):
     cv.rect(w * 0.2, h * 0.82, w * 0.8, h, rgba(LIGHTSTONE))
     cv.rect(w * 0.2, h * 0.82, w * 0.8, h * 0.85, rgba(shade(LIGHTSTONE, 0.2)))
     tree(cv, r, w / 2, h * 0.84, h * 0.82)
+    return cv
+
+
+# --- the old wharf and its salt shed -----------------------------------------------------------
+
+def padlock(cv, x, y, s, stamp=True):
+    """A padlock hanging at (x, y) (the top of its shackle), s pixels wide, a heron on its face."""
+    cv.circle(x, y + s * 0.35, s * 0.32, None, outline=rgba(DARKSTONE), width=max(2, s * 0.12))
+    cv.rrect(x - s / 2, y + s * 0.35, x + s / 2, y + s * 1.15, s * 0.12, rgba(GOLD))
+    if stamp:  # the company's heron, a white stroke with a beak
+        cv.line([(x - s * 0.2, y + s * 0.95), (x, y + s * 0.6), (x + s * 0.22, y + s * 0.55)], rgba(CREAM),
+                max(2, s * 0.08))
+
+
+def shed_door(w, h, open_=False):
+    """The salt shed's plank double door: shut with a new padlock, or thrown open on lamplight."""
+    cv = Canvas(w, h)
+    frame = (120, 112, 104)
+    planks = (104, 84, 66)
+    cv.rect(0, 0, w, h, rgba(frame))
+    cv.rect(0, 0, w, h * 0.05, rgba(shade(frame, -0.25)))
+    fw = w * 0.08
+    x0, x1, y0 = fw, w - fw, h * 0.06
+    if open_:
+        cv.rect(x0, y0, x1, h, rgba((70, 50, 34)))
+        cv.glow(w / 2, h * 0.45, h * 0.45, LAMP, 200)
+        cv.rect(x0, h * 0.82, x1, h, rgba((150, 112, 70)))  # lamplight on the floor inside
+        for k, bx in enumerate((0.22, 0.45)):  # barrels in the light
+            c = cask(int(w * 0.24), int(h * 0.3), body=WOOD)
+            cv.paste(c.result(), w * bx, h * 0.6 - k * h * 0.02)
+        for side in (0, 1):  # the leaves swung back against the wall, seen edge-on
+            lx = x0 if side == 0 else x1 - w * 0.1
+            cv.rect(lx, y0, lx + w * 0.1, h, rgba(shade(planks, -0.2)))
+            for k in range(5):
+                cv.rect(lx, y0 + k * h * 0.19, lx + w * 0.1, y0 + k * h * 0.19 + 3, rgba(shade(planks, -0.4)))
+        return cv
+    for k in range(8):
+        px0 = x0 + k * (x1 - x0) / 8
+        cv.rect(px0, y0, px0 + (x1 - x0) / 8 - 2, h, rgba(shade(planks, (k % 3 - 1) * 0.05)))
+    for yy in (0.2, 0.8):  # cross battens
+        cv.rect(x0, h * yy, x1, h * yy + h * 0.05, rgba(shade(planks, -0.25)))
+    cv.rect(w / 2 - 2, y0, w / 2 + 2, h, rgba(NIGHT))
+    cv.rect(w / 2 - w * 0.12, h * 0.5, w / 2 + w * 0.12, h * 0.53, rgba(DARKSTONE))  # hasp
+    padlock(cv, w / 2, h * 0.5, w * 0.1)
+    cv.rect(x0, h * 0.9, x1, h, rgba(CREAM, 90))  # salt crust creeping up the planks
+    return cv
+
+
+def bollard(w, h):
+    cv = Canvas(w, h)
+    iron = (52, 56, 70)
+    cv.rrect(w * 0.18, h * 0.2, w * 0.82, h, w * 0.1, rgba(iron))
+    cv.rrect(w * 0.05, h * 0.08, w * 0.95, h * 0.3, w * 0.12, rgba(shade(iron, 0.15)))
+    cv.rect(w * 0.25, h * 0.35, w * 0.35, h * 0.95, rgba(shade(iron, 0.3)))
+    return cv
+
+
+def rope_coil(w, h):
+    cv = Canvas(w, h)
+    rope = (176, 150, 104)
+    for k in range(4):
+        cv.ellipse(w / 2, h * 0.7 - k * h * 0.12, w * (0.48 - k * 0.06), h * 0.26, None,
+                   outline=rgba(shade(rope, -0.1 * (k % 2))), width=max(3, h * 0.1))
+    return cv
+
+
+def barrels(w, h):
+    """Two barrels on the quay, chalked with the word "vinegar" (grey strokes, no letters)."""
+    cv = Canvas(w, h)
+    for k, (x, y) in enumerate(((0.0, 0.0), (0.5, 0.06))):
+        bw, bh = w * 0.5, h * (0.94 if k == 0 else 0.9)
+        c = cask(int(bw), int(bh), body=shade(WOOD, 0.05 * k))
+        cv.paste(c.result(), w * x, h - bh)
+        cx, cy = w * x + bw / 2, h - bh * 0.5
+        cv.line([(cx - bw * 0.22, cy), (cx - bw * 0.1, cy - bh * 0.05), (cx + bw * 0.02, cy + bh * 0.02),
+                 (cx + bw * 0.2, cy - bh * 0.04)], rgba(CREAM, 220), max(2, w * 0.012))
+    return cv
+
+
+def mast_lantern(w, h, x, y):
+    """A lit lantern hanging at (x, y) of a transparent w x h picture (laid over a backdrop)."""
+    cv = Canvas(w, h)
+    cv.glow(x, y, w * 0.45, LAMP, 230)
+    cv.glow(x, y, w * 0.18, AMBER, 255)
+    cv.rrect(x - w * 0.05, y - w * 0.07, x + w * 0.05, y + w * 0.07, 4, rgba(LAMP))
+    cv.rect(x - w * 0.06, y - w * 0.09, x + w * 0.06, y - w * 0.07, rgba(NIGHT))
+    return cv
+
+
+def label_table(w, h):
+    """A plank table under the lamp: a wet glue pot with its brush and a stack of new labels."""
+    cv = Canvas(w, h)
+    ty = h * 0.5
+    for x in (w * 0.08, w * 0.84):
+        cv.rect(x, ty, x + w * 0.07, h, rgba(DARKWOOD))
+    cv.rect(w * 0.1, h * 0.8, w * 0.9, h * 0.84, rgba(DARKWOOD))
+    cv.rect(0, ty - h * 0.06, w, ty + h * 0.02, rgba(LIGHTWOOD))
+    cv.rect(0, ty + h * 0.02, w, ty + h * 0.05, rgba(shade(LIGHTWOOD, -0.35)))
+    # the stack of labels: amber paper with a dark border, grey lines for the words
+    sx0 = w * 0.12
+    for k in range(7):
+        y = ty - h * 0.06 - (k + 1) * h * 0.022
+        cv.rect(sx0 + (k % 2) * 3, y, sx0 + w * 0.32 + (k % 2) * 3, y + h * 0.022, rgba(shade(AMBER, -0.05 * (k % 2))))
+        cv.rect(sx0 + (k % 2) * 3, y, sx0 + w * 0.32 + (k % 2) * 3, y + 2, rgba(WINE))
+    top = ty - h * 0.06 - 7 * h * 0.022
+    cv.rect(sx0 + w * 0.02, top - h * 0.16, sx0 + w * 0.3, top, rgba(AMBER))  # the top label, face up
+    cv.rrect(sx0 + w * 0.03, top - h * 0.15, sx0 + w * 0.29, top - h * 0.01, 3, None, outline=rgba(WINE), width=3)
+    for j in range(3):
+        cv.rect(sx0 + w * 0.07, top - h * 0.12 + j * h * 0.035, sx0 + w * 0.25, top - h * 0.105 + j * h * 0.035,
+                rgba(DARKWOOD, 200))
+    # the glue pot with a brush standing in it, glue running down its side
+    gx = w * 0.62
+    cv.rrect(gx, ty - h * 0.26, gx + w * 0.16, ty - h * 0.06, 6, rgba((200, 196, 180)))
+    cv.ellipse(gx + w * 0.08, ty - h * 0.26, w * 0.08, h * 0.03, rgba((236, 228, 190)))
+    cv.poly([(gx + w * 0.02, ty - h * 0.25), (gx + w * 0.05, ty - h * 0.25), (gx + w * 0.045, ty - h * 0.14),
+             (gx + w * 0.03, ty - h * 0.12)], rgba((236, 228, 190)))
+    cv.line([(gx + w * 0.1, ty - h * 0.25), (gx + w * 0.16, ty - h * 0.46)], rgba(WOOD), max(3, w * 0.02))
+    cv.rect(gx + w * 0.085, ty - h * 0.28, gx + w * 0.12, ty - h * 0.24, rgba(DARKSTONE))
+    return cv
+
+
+def stove(w, h):
+    """An iron stove with its pipe, glowing, and a pair of hobnailed boots drying beside it, the
+    left heel one nail short."""
+    cv = Canvas(w, h)
+    iron = (58, 56, 66)
+    sx0, sx1 = w * 0.05, w * 0.55
+    cv.rect(sx0 + w * 0.2, 0, sx0 + w * 0.28, h * 0.4, rgba(iron))  # pipe up to the roof
+    cv.rrect(sx0, h * 0.38, sx1, h * 0.9, 10, rgba(iron))
+    cv.rect(sx0 - 4, h * 0.36, sx1 + 4, h * 0.42, rgba(shade(iron, 0.2)))
+    cv.glow((sx0 + sx1) / 2, h * 0.7, w * 0.3, AMBER, 170)
+    cv.rrect(sx0 + w * 0.1, h * 0.6, sx1 - w * 0.1, h * 0.8, 6, rgba((214, 110, 40)))
+    for k in range(3):
+        cv.rect(sx0 + w * 0.1, h * (0.64 + k * 0.05), sx1 - w * 0.1, h * (0.64 + k * 0.05) + 3, rgba(iron))
+    for x in (sx0 + w * 0.04, sx1 - w * 0.08):
+        cv.rect(x, h * 0.9, x + w * 0.04, h, rgba(iron))
+    # the boots, side on: leather uppers, thick soles, a row of nails, the left heel one short
+    leather = (92, 62, 40)
+    for k, bx in enumerate((w * 0.6, w * 0.79)):
+        by = h
+        cv.rect(bx, by - h * 0.34, bx + w * 0.1, by - h * 0.06, rgba(shade(leather, 0.05 * k)))
+        cv.rrect(bx, by - h * 0.12, bx + w * 0.19, by - h * 0.04, 6, rgba(shade(leather, 0.05 * k)))
+        cv.rect(bx - 2, by - h * 0.05, bx + w * 0.2, by, rgba(NIGHT))
+        cv.rect(bx, by - h * 0.34, bx + w * 0.1, by - h * 0.31, rgba(shade(leather, -0.3)))
+        cv.rect(bx + w * 0.02, by - h * 0.24, bx + w * 0.1, by - h * 0.2, rgba((150, 118, 84), 200))  # mud
+        for j in range(6):
+            if k == 0 and j == 0:
+                continue  # the missing heel nail
+            cv.circle(bx + w * 0.015 + j * w * 0.033, by - h * 0.012, max(2, w * 0.011), rgba(LIGHTSTONE))
+    return cv
+
+
+def salt_sacks(w, h):
+    return sacks(w, h, colour=(226, 222, 212), n=4)
+
+
+def coat_hook(w, h):
+    """A builder's work jacket on a peg, a heron badge on it and an empty pass holder."""
+    cv = Canvas(w, h)
+    canvas = (74, 79, 88)  # the warden's charcoal work jacket
+    cv.rect(w * 0.45, 0, w * 0.55, h * 0.06, rgba(DARKWOOD))
+    cv.poly([(w * 0.5, h * 0.04), (w * 0.12, h * 0.2), (w * 0.08, h * 0.95), (w * 0.92, h * 0.95),
+             (w * 0.88, h * 0.2)], rgba(canvas))
+    cv.poly([(w * 0.5, h * 0.05), (w * 0.36, h * 0.45), (w * 0.5, h * 0.95), (w * 0.64, h * 0.45)],
+            rgba(shade(canvas, -0.2)))
+    cv.circle(w * 0.28, h * 0.36, w * 0.08, rgba(CREAM))  # the badge
+    cv.line([(w * 0.24, h * 0.39), (w * 0.28, h * 0.33), (w * 0.33, h * 0.33)], rgba(TEAL), 2)
+    cv.rrect(w * 0.62, h * 0.3, w * 0.8, h * 0.42, 1, None, outline=rgba(GOLD), width=2)  # empty holder
+    cv.line([(w * 0.71, h * 0.22), (w * 0.71, h * 0.3)], rgba(RED), 2)
     return cv

@@ -32,8 +32,8 @@ bool parseSize(const std::string& text, int* w, int* h) {
 std::string CommandLine::usage() {
     return "usage: duskfall [--assets DIR] [--save-dir DIR] [--headless] [--frames N] [--size WxH] [--seed "
            "N]\n"
-           "                [--replay FILE] [--record FILE] [--screenshot FILE] [--dump FILE|-]\n"
-           "                [--language en|zh] [--help]\n"
+           "                [--replay FILE] [--output-dir DIR] [--record FILE] [--screenshot FILE]\n"
+           "                [--dump FILE|-] [--language en|zh] [--watch] [--help]\n"
            "  --assets DIR       the game data (default: assets/ here or beside the program)\n"
            "  --save-dir DIR     where the save files live (default: $XDG_DATA_HOME/duskfall/)\n"
            "  --headless         no window and no sound; fixed 1/60 s frames as fast as possible\n"
@@ -41,10 +41,12 @@ std::string CommandLine::usage() {
            "  --size WxH         window or offscreen frame size in pixels (default 960x540)\n"
            "  --seed N           fix the random generator for a reproducible run\n"
            "  --replay FILE      play input from a file of lines FRAME ACTION ARGS\n"
+           "  --output-dir DIR   the folder a replay's screenshots and dumps go in (default: here)\n"
            "  --record FILE      write this run's input as a replay file\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --dump FILE|-      write the game state as JSON at the end (- for stdout)\n"
            "  --language en|zh   store the language choice before the game starts\n"
+           "  --watch            reload the story's data when it changes on disk (and on Ctrl+R)\n"
            "  --help             show this text\n";
 }
 
@@ -88,12 +90,17 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine* out, 
         } else if (name == "--headless") {
             if (!noValue()) return false;
             out->headless = true;
+        } else if (name == "--watch") {
+            if (!noValue()) return false;
+            out->watch = true;
         } else if (name == "--assets") {
             if (!takeValue(&out->assets)) return false;
         } else if (name == "--save-dir") {
             if (!takeValue(&out->saveDir)) return false;
         } else if (name == "--replay") {
             if (!takeValue(&out->replay)) return false;
+        } else if (name == "--output-dir") {
+            if (!takeValue(&out->outputDir)) return false;
         } else if (name == "--record") {
             if (!takeValue(&out->record)) return false;
         } else if (name == "--screenshot") {

@@ -14,7 +14,9 @@ struct CommandLine {
     bool seedGiven = false;
     uint32_t seed = 0;
     std::string replay, record, screenshot, dump;
-    int language = -1;  // -1 keep, 0 English, 1 Simplified Chinese
+    std::string outputDir;  // "" = a replay writes its screenshots and dumps in the working directory
+    int language = -1;      // -1 keep, 0 English, 1 Simplified Chinese
+    bool watch = false;     // reload the story's data as it changes (authors)
     bool help = false;
 
     /// Accepts "--name value" and "--name=value". False with a reason in `error`.

@@ -21,6 +21,7 @@ SceneManager* SceneManager::getInstance() {
 }
 
 void SceneManager::changeScene(EnumSceneType kind) {
+    const unsigned request = ++requests_;
     engine::Scene* scene = nullptr;
     switch (kind) {
         case en_MenuScene:
@@ -35,7 +36,9 @@ void SceneManager::changeScene(EnumSceneType kind) {
         default:
             return;
     }
-    if (!scene) return;
+    // Building a story scene can run its entry script, which may ask for the next scene at once
+    // (travel, rebuild, case end): that later change is the one to show, not this emptied scene.
+    if (!scene || request != requests_) return;
     // A message up over the old screen (a save that failed as the scene was left or built)
     // stays readable on the new one.
     Notice::carryTo(scene);

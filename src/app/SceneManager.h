@@ -15,7 +15,8 @@ public:
 
     /// Builds a fresh scene of that kind and shows it: directly when nothing runs yet, else
     /// through the director's 1.0 s fade. Any other kind, or a scene that fails to build, changes
-    /// nothing.
+    /// nothing. A change asked for while the scene is being built (by a script its set-up starts)
+    /// wins over the one that built it.
     void changeScene(EnumSceneType kind);
 
     /// Area id and scene-file path prefix of the location the next story scene builds.
@@ -25,6 +26,7 @@ public:
 
 private:
     SceneManager() = default;
+    unsigned requests_ = 0;
     template <class EngineObject, class... EngineArgs>
     friend EngineObject* engine::createObject(EngineArgs&&... args);
 };

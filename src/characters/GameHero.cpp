@@ -46,12 +46,7 @@ bool GameHero::setUp() {
 void GameHero::setState(int newState, bool faceLeft) {
     if (turning || newState == state) return;
     state = newState;
-    if (faceLeft != facingLeft && display) {
-        turning = true;
-        facingLeft = faceLeft;
-        characterRunAction(engine::Sequence::create({engine::ScaleBy::create(0.2f, -1.0f, 1.0f),
-                                                     engine::CallFunc::create([this] { turning = false; })}));
-    }
+    if (faceLeft != facingLeft && display) turnAnimated(faceLeft);
     static const char* const kAnimations[] = {"steady", "walk", "run"};
     if (newState >= 0 && newState <= 2) switchAnimation(kAnimations[newState]);
 }
@@ -64,10 +59,8 @@ void GameHero::stopAction() {
 
 void GameHero::closeToGuest(bool stepLeft) {
     if (!display) return;
-    if (stepLeft != facingLeft) {
-        display->setScaleX(display->getScaleX() * -1);
-        facingLeft = stepLeft;
-    }
+    // An instant turn, which also ends a turn of setState still running the other way.
+    faceNow(stepLeft);
     if (state != 1) {
         state = 1;
         switchAnimation("walk");

@@ -39,7 +39,6 @@ public:
     bool edgeLimited = false;
     float limitWidth = 0;
     float visibleWidth = 0;
-    bool turning = false;
     engine::RefPtr<engine::AnimationState> showState;
 
 protected:

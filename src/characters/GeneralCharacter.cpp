@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
 #include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/SkeletonFactory.h"
@@ -48,8 +50,45 @@ void GeneralCharacter::characterRunAction(engine::Action* action) {
 }
 
 void GeneralCharacter::setOrientation(float sign) {
-    if (display) display->setScaleX(display->getScaleX() * sign);
-    facingLeft = !facingLeft;
+    if (sign < 0) faceNow(!facingLeft);
+}
+
+float GeneralCharacter::mirrorScale() const {
+    return display ? std::fabs(display->getScaleY()) : 1.0f;
+}
+
+void GeneralCharacter::faceNow(bool left) {
+    // A turn already heading this way is left to finish.
+    if (left == facingLeft && turning) return;
+    if (turnAction_) {
+        if (display) display->stopAction(turnAction_);
+        turnAction_.reset();
+    }
+    turning = false;
+    facingLeft = left;
+    if (display) display->setScaleX(left ? -mirrorScale() : mirrorScale());
+}
+
+void GeneralCharacter::turnAnimated(bool left) {
+    if (turnAction_ && display) display->stopAction(turnAction_);
+    facingLeft = left;
+    if (!display) {
+        turnAction_.reset();
+        turning = false;
+        return;
+    }
+    turning = true;
+    const float scale = mirrorScale();
+    turnAction_ = engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, left ? -scale : scale, scale), engine::CallFunc::create([this] {
+             turning = false;
+             turnAction_.reset();
+         })});
+    display->runAction(turnAction_);
+}
+
+bool GeneralCharacter::drawnLeft() const {
+    return display && display->getScaleX() < 0;
 }
 
 engine::AnimationState* GeneralCharacter::switchAnimation(const std::string& name) {

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "engine/action/Action.h"
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
 
 namespace engine {
-class Action;
 class ArmatureDisplay;
 class SkeletonFactory;
 }  // namespace engine
@@ -25,6 +26,7 @@ public:
     ~GeneralCharacter() override;
 
     Profile profile;
+    /// Which way the character looks; the display's mirror always follows it (see faceNow).
     bool facingLeft = false;
     bool engaged = false;
     bool walking = false;
@@ -32,6 +34,8 @@ public:
     engine::Node* stage = nullptr;
     GeneralCharacter* partner = nullptr;
     engine::ArmatureDisplay* display = nullptr;
+    /// An animated turn is running.
+    bool turning = false;
 
     /// Shared by every character; holds the skeletons of the current scene until it ends.
     static engine::SkeletonFactory* characterFactory;
@@ -46,8 +50,17 @@ public:
     void disposeCharacter();
     /// Runs an action on the display, not on the character node.
     void characterRunAction(engine::Action* action);
-    /// Multiplies the display's horizontal scale by `sign` and toggles `facingLeft`.
+    /// Turns the character around at once (every caller passes -1), as faceNow does.
     void setOrientation(float sign);
+    /// Faces left or right at once: stops a running turn and sets the mirror from the flag. Every
+    /// instant turn goes through here, so that a turn cut short by a step can never leave the
+    /// drawn direction opposed to `facingLeft` (and every later turn the wrong way round). A turn
+    /// already heading that way is left to finish.
+    void faceNow(bool left);
+    /// Turns over 0.2 s to face left or right, `turning` meanwhile; `facingLeft` changes at once.
+    void turnAnimated(bool left);
+    /// The way the display is drawn: mirrored (looking left) or not. Mid-turn, the side it is on.
+    bool drawnLeft() const;
 
     /// The standard switch of the body animation: a 0.2 s fade on layer 0, for ever, fading
     /// out what plays on the same layer and group.
@@ -69,4 +82,9 @@ protected:
     /// The answer of reaction table `table` in "script/dialogue/reactList.xml" to being shown
     /// `stuffId`, or the table's "no_interest" answer when it has none for that evidence.
     static std::string reactionFrom(const std::string& table, const std::string& stuffId);
+
+private:
+    /// The mirror's size: the display is scaled uniformly, so the vertical scale keeps it.
+    float mirrorScale() const;
+    engine::RefPtr<engine::Action> turnAction_;
 };

@@ -49,11 +49,6 @@ std::string RegularRole::getReactList(const std::string& stuffId) {
     return reactionFrom(table, stuffId);
 }
 
-void RegularRole::faceInstantly(bool left) {
-    if (left == facingLeft) return;
-    setOrientation(-1);
-}
-
 void RegularRole::walkBy(float dx) {
     if (state != 1) {
         state = 1;
@@ -72,7 +67,7 @@ void RegularRole::walkFollowing(float dx) {
 }
 
 void RegularRole::closeToLeader(bool stepLeft) {
-    faceInstantly(stepLeft);
+    faceNow(stepLeft);
     walkBy(stepLeft ? -4.0f : 4.0f);
 }
 
@@ -104,38 +99,40 @@ void RegularRole::fixExit() {
 }
 
 void RegularRole::stepVisitor() {
-    if (leaving) {
-        // Once sent away the visitor needs nobody: it walks to the spot fixed when it was sent.
-        fixExit();
-        const float x = profile.position.x;
-        if (exitToTheRight_ && x < exitX_) {
-            faceInstantly(false);
-            walkBy(3.0f);
-        } else if (!exitToTheRight_ && x > exitX_) {
-            faceInstantly(true);
-            walkBy(-3.0f);
+    // Walking in comes first: a visitor sent away before it stood in its place gets there, then
+    // walks out, rather than vanishing where it stood.
+    if (entering) {
+        GeneralCharacter* p = leader ? leader->partner : nullptr;
+        const float h = height;
+        const float d = p ? p->profile.position.x - profile.position.x : 0;
+        if (p && ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4))) {
+            walkBy(p->facingLeft ? -3.0f : 3.0f);
         } else {
-            leaving = false;
-            unscheduleUpdate();
-            disposeCharacter();
-            // Gone for good; the node may be freed by this removal, so nothing may follow.
-            removeFromParent(true);
+            // In place, or the hero has nobody beside him any more: stand where it is.
+            if (state != 0) {
+                state = 0;
+                switchAnimation("steady");
+            }
+            entering = false;
         }
         return;
     }
-    if (!entering) return;
-    GeneralCharacter* p = leader ? leader->partner : nullptr;
-    const float h = height;
-    const float d = p ? p->profile.position.x - profile.position.x : 0;
-    if (p && ((p->facingLeft && d < -h / 4) || (!p->facingLeft && d > h / 4))) {
-        walkBy(p->facingLeft ? -3.0f : 3.0f);
+    if (!leaving) return;
+    // Once sent away the visitor needs nobody: it walks to the spot fixed when it was sent.
+    fixExit();
+    const float x = profile.position.x;
+    if (exitToTheRight_ && x < exitX_) {
+        faceNow(false);
+        walkBy(3.0f);
+    } else if (!exitToTheRight_ && x > exitX_) {
+        faceNow(true);
+        walkBy(-3.0f);
     } else {
-        // In place, or the hero has nobody beside him any more: stand where it is.
-        if (state != 0) {
-            state = 0;
-            switchAnimation("steady");
-        }
-        entering = false;
+        leaving = false;
+        unscheduleUpdate();
+        disposeCharacter();
+        // Gone for good; the node may be freed by this removal, so nothing may follow.
+        removeFromParent(true);
     }
 }
 
@@ -157,13 +154,7 @@ void RegularRole::stepFollower() {
         } else if (e > h / 4 + 4) {
             closeToLeader(!awayIsLeft);
         } else {
-            if (facingLeft != l->facingLeft && !turning) {
-                turning = true;
-                characterRunAction(
-                    engine::Sequence::create({engine::ScaleBy::create(0.2f, -1.0f, 1.0f),
-                                              engine::CallFunc::create([this] { turning = false; })}));
-                facingLeft = l->facingLeft;
-            }
+            if (facingLeft != l->facingLeft && !turning) turnAnimated(l->facingLeft);
             display->fadeIn("steady", -1, 0, 0, "", engine::AnimationFadeOutMode::SAME_LAYER_AND_GROUP);
             state = 0;
             unsettled = false;
@@ -174,10 +165,10 @@ void RegularRole::stepFollower() {
     const float dx = l->profile.position.x - profile.position.x;
     const float w = l->display ? l->display->getBoundingBox().size.width : 0;
     if (dx > w) {
-        if (!turning) faceInstantly(false);
+        if (!turning) faceNow(false);
         walkFollowing(1.0f);
     } else if (dx < -w) {
-        if (!turning) faceInstantly(true);
+        if (!turning) faceNow(true);
         walkFollowing(-1.0f);
     } else if (state != 0) {
         state = 0;

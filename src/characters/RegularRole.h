@@ -34,7 +34,6 @@ public:
     bool unsettled = false;
     bool entering = false;
     bool leaving = false;
-    bool turning = false;
 
 protected:
     RegularRole() = default;
@@ -46,7 +45,6 @@ private:
     bool exitToTheRight_ = false;
     void fixExit();
 
-    void faceInstantly(bool left);
     void walkBy(float dx);
     /// A following step: the position reaches the profile at the start of the next frame.
     void walkFollowing(float dx);

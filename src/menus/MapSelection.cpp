@@ -37,14 +37,14 @@ DataMap mapAt(const DataMap& map, const std::string& key) {
 
 MapSelection* MapSelection::shown_ = nullptr;
 
-MapSelection::MapSelection() {
-    const struct {
-        const char* area;
-        int code;
-    } codes[] = {{"police_station", 0}, {"wine_estate", 1},  {"food_factory", 2}, {"town_daily", 3},
-                 {"agora", 4},          {"new_district", 5}, {"old_district", 6}};
-    for (const auto& c : codes) sceneCodes[c.area] = c.code;
+const DataMap& MapSelection::areaCodes() {
+    static const DataMap codes{{"police_station", 0}, {"wine_estate", 1}, {"food_factory", 2},
+                               {"town_daily", 3},     {"agora", 4},       {"new_district", 5},
+                               {"old_district", 6},   {"wharf", 7}};
+    return codes;
 }
+
+MapSelection::MapSelection() : sceneCodes(areaCodes()) {}
 
 MapSelection::~MapSelection() {
     if (shown_ == this) {

@@ -35,6 +35,8 @@ public:
     /// What a state dump shows of the map.
     nlohmann::json describeState() const;
 
+    /// Each area's code, stored as "event"/"scene_code" when the map leads there.
+    static const engine::DataMap& areaCodes();
     /// Area code to the scene code stored as "event"/"scene_code".
     engine::DataMap sceneCodes;
     /// The whole of "scene/path.xml".

@@ -123,6 +123,8 @@ bool GameScene::setUp() {
     schedule([this](float dt) { regularUpdate(dt); }, "regularUpdate");
 
     if (entry) startEntry(*entry, charaList);
+    // The entry's script may have left already (travel, rebuild, case end): nothing more to set.
+    if (ended) return true;
 
     if (data->getIndependentValue("basic", "case") == 0) {
         engine::DrawNode* black = engine::DrawNode::create(2);
@@ -180,7 +182,7 @@ void GameScene::startEntry(const engine::DataMap& entry, const engine::DataMap& 
     // Control goes to the script first, so that a script which ends at once gives it back.
     giveControlToScript();
     scriptTalk();
-    if (follower) {
+    if (follower && !ended) {
         follower->engaged = true;
         follower->unsettled = true;
     }

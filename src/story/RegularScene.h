@@ -138,6 +138,8 @@ public:
     void gameTipEnded(engine::Touch* touch, engine::Event* event);
     void gameTipCallBack(engine::Node* item);
     void menuCloseCallback(engine::Node* item);
+    /// Puts the answers of the question `questionKey` on screen (the question event does).
+    void openQuestionMenu(const std::string& questionKey);
 
     // --- Automation ------------------------------------------------------------------------------
     /// The scene's state for the dump of automated runs: the script, the hero, the text box, the
@@ -168,7 +170,8 @@ public:
     std::vector<RegularRole*> roles;
     PasserbyManager* passerbyManager = nullptr;
     ScriptInfo scriptInfo;
-    int shownHour = 0;
+    /// The date the label shows.
+    int shownHour = 0, shownDay = 0, shownMonth = 0;
     TimeCounter* timeCounter = nullptr;
     engine::Label* dateLabel = nullptr;
     engine::DrawNode* dateBox = nullptr;
@@ -196,6 +199,8 @@ public:
     RegularRole* follower = nullptr;
     RegularRole* visitor = nullptr;
     bool edge = false;
+    /// endScene has run: the scene is inert and on its way out.
+    bool ended = false;
 
 protected:
     RegularScene();
@@ -220,7 +225,6 @@ private:
     void endingEvent();
     void endingTitles();
     void endingLeave();
-    void openQuestionMenu(const std::string& questionKey);
     /// Travel: remember the hero's X, end this scene, record the destination, build it.
     void travelTo(const std::string& sceneKey, float heroX);
     /// A "sceneKey:fraction" destination, split at the first ':'; false when it has no ':'.

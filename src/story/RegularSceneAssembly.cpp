@@ -54,9 +54,7 @@ bool RegularScene::sceneBackground() {
     // Clock and passers-by.
     if (engine::lookup(regular, "inside").asBool()) {
         realTime = false;
-        TimeCounter::gameTime.hour = data->getIndependentValue("basic", "hour");
-        TimeCounter::gameTime.day = data->getIndependentValue("basic", "day");
-        TimeCounter::gameTime.month = data->getIndependentValue("basic", "month");
+        TimeCounter::loadCalendar();
     } else {
         realTime = true;
         schedule([this](float dt) { gameTimeUpdate(dt); }, "gameTimeUpdate");

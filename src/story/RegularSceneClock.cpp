@@ -9,11 +9,13 @@
 bool RegularScene::sceneDate() {
     DataManager* data = DataManager::getInstance();
     const float H = visibleHeight;
-    const int month = data->getIndependentValue("basic", "month");
-    const int day = data->getIndependentValue("basic", "day");
-    const int hour = data->getIndependentValue("basic", "hour");
-    dateLabel = engine::Label::createWithTTF(dateText(month, day, hour, data->getCurLanguage()),
-                                             "fonts/black.ttf", 0.06f * H);
+    // The assembly has read the slot's calendar (and run it on past midnight where needed).
+    const TimeCounter::GameTime& time = TimeCounter::gameTime;
+    shownHour = time.hour;
+    shownDay = time.day;
+    shownMonth = time.month;
+    dateLabel = engine::Label::createWithTTF(
+        dateText(time.month, time.day, time.hour, data->getCurLanguage()), "fonts/black.ttf", 0.06f * H);
     dateLabel->setPosition(engine::Vec2(0.25f * H, H - 0.07f * H));
     dateBox = engine::DrawNode::create(2);
     dateBox->drawSolidRect(engine::Vec2(0.02f * H, H - 0.02f * H), engine::Vec2(0.48f * H, H - 0.12f * H),
@@ -25,9 +27,13 @@ bool RegularScene::sceneDate() {
 }
 
 void RegularScene::gameTimeUpdate(float) {
+    // Redrawn on any change, not only of the hour: the clock event can move to the next day at
+    // the same hour, and the first hour after arriving may be the hour shown before.
     const auto& time = TimeCounter::gameTime;
-    if (time.hour == shownHour) return;
+    if (time.hour == shownHour && time.day == shownDay && time.month == shownMonth) return;
     shownHour = time.hour;
+    shownDay = time.day;
+    shownMonth = time.month;
     dateLabel->setString(
         dateText(time.month, time.day, time.hour, DataManager::getInstance()->getCurLanguage()));
 }

@@ -43,6 +43,19 @@ std::string typedSoFar(engine::Label* label) {
     return out;
 }
 
+/// Of the children named `name`, the one drawn last (the highest z-order, then the latest added).
+engine::Node* drawnOnTop(const engine::Node* parent, const std::string& name) {
+    engine::Node* top = nullptr;
+    for (engine::Node* child : parent->getChildren()) {
+        if (child->getName() != name) continue;
+        if (!top || child->getLocalZOrder() > top->getLocalZOrder() ||
+            (child->getLocalZOrder() == top->getLocalZOrder() &&
+             child->getOrderOfArrival() > top->getOrderOfArrival()))
+            top = child;
+    }
+    return top;
+}
+
 std::string titleOf(engine::Node* node) {
     engine::ControlInfo info;
     return node && node->describeControl(info) ? info.title : "";
@@ -66,7 +79,8 @@ nlohmann::json RegularScene::describeState() const {
     if (hero) {
         state["hero"] = {{"x", hero->profile.position.x},
                          {"state", hero->state},
-                         {"facing", hero->facingLeft ? "left" : "right"}};
+                         {"facing", hero->facingLeft ? "left" : "right"},
+                         {"drawn", hero->drawnLeft() ? "left" : "right"}};
         state["partner"] = hero->partner ? hero->partner->getName() : "";
     }
     state["follower"] = follower ? follower->profile.name : "";
@@ -106,11 +120,17 @@ nlohmann::json RegularScene::describeState() const {
         state["question"] = answers;
     }
     state["panels"] = panels;
-    // The ending's pages as far as they are shown: what a play-through checks for at the end.
+    // The ending as the player sees it: "cover" is the opacity of the black that fades between
+    // its pages (255 all black), and each page's texts are listed while they show through it.
     nlohmann::json ending = nlohmann::json::object();
-    for (const char* name : {"credit", "thank", "title0", "title1"}) {
-        auto* label = dynamic_cast<engine::Label*>(getChildByName(name));
-        if (label && label->isVisible()) ending[name] = label->getString();
+    if (engine::Node* cover = drawnOnTop(this, "cover1")) {
+        ending["cover"] = cover->getOpacity();
+        if (cover->getOpacity() < 255) {
+            for (const char* name : {"credit", "thank", "title0", "title1"}) {
+                auto* label = dynamic_cast<engine::Label*>(drawnOnTop(this, name));
+                if (label && label->isVisible()) ending[name] = label->getString();
+            }
+        }
     }
     state["ending"] = ending;
     return state;

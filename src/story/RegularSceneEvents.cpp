@@ -1,5 +1,7 @@
 // Script events that act on the stage: character animations, the visitor, full-screen pictures,
 // freezing, rebuilding, travel, closing a case and the ending.
+#include <initializer_list>
+
 #include "app/SceneManager.h"
 #include "characters/GameHero.h"
 #include "characters/RegularRole.h"
@@ -13,6 +15,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/ArmatureDisplay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "story/RegularScene.h"
 #include "widgets/ShowText.h"
 
@@ -133,6 +137,15 @@ void RegularScene::caseEndEvent() {
 }
 
 void RegularScene::endingEvent() {
+    // The ending plays once: its step stays current until the scene is replaced, so the press
+    // that started it, and every press after it, must find nothing to continue. The line box
+    // closes and no control takes touches or keys again in this scene.
+    if (getChildByName("cover1")) return;
+    textLayer->setVisible(false);
+    for (engine::Widget* control :
+         std::initializer_list<engine::Widget*>{continueButton, talkButton, investigateButton, menuToggle}) {
+        if (control) control->setTouchEnabled(false);
+    }
     const float W = visibleWidth, H = visibleHeight;
     const int language = DataManager::getInstance()->getCurLanguage();
     auto blackBox = [&] {

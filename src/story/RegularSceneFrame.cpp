@@ -60,12 +60,8 @@ void RegularScene::regularUpdate(float) {
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         if (tipListener) dispatcher->removeEventListener(tipListener);
         makeTipListener();
-        talkButton->setVisible(false);
-        talkButton->setTouchEnabled(false);
-        investigateButton->setVisible(false);
-        investigateButton->setTouchEnabled(false);
-        continueButton->setVisible(true);
-        continueButton->setTouchEnabled(true);
+        // The joystick rests while the text plays.
+        giveControlToScript();
         uiLayer->setLocalZOrder(2);
         uiLayer->setVisible(true);
         menuToggle->setTouchEnabled(true);

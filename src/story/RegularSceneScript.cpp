@@ -170,4 +170,6 @@ void RegularScene::clockEvent(const std::string& arg) {
     data->setIndependentValue("basic", "day", TimeCounter::gameTime.day);
     data->setIndependentValue("basic", "hour", TimeCounter::gameTime.hour);
     data->writeIndependentValueToFile();
+    // Shown at once, also indoors, where no clock runs to redraw the corner.
+    if (dateLabel) gameTimeUpdate(0);
 }

@@ -61,6 +61,9 @@ void RegularScene::gameTipEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void RegularScene::gameTipCallBack(engine::Node* item) {
+    // The menu takes one choice: while it fades out a second touch must not restart (and so cut
+    // short) the tip just chosen.
+    if (!tipMenuOpen) return;
     const int tag = item->getTag();
     if (tag == 0 || tag == 1) {
         const engine::DataList tips = engine::FileUtils::getInstance()->getValueVectorFromFile(
@@ -80,9 +83,11 @@ void RegularScene::gameTipCallBack(engine::Node* item) {
     if (engine::Node* mask = uiLayer->getChildByName("option_mask"))
         mask->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(true)}));
-    if (engine::Node* menu = uiLayer->getChildByName("option_list"))
+    if (auto* menu = uiLayer->getChildByName<engine::Menu>("option_list")) {
+        menu->setEnabled(false);
         menu->runAction(
             engine::Sequence::create({engine::FadeOut::create(0.2f), engine::RemoveSelf::create(true)}));
+    }
 }
 
 void RegularScene::openQuestionMenu(const std::string& questionKey) {

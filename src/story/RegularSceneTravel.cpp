@@ -97,6 +97,7 @@ void RegularScene::saveCurScene(const std::string& sceneKey) {
 }
 
 void RegularScene::endScene() {
+    ended = true;
     if (continueButton) continueButton->setTouchEnabled(false);
     unscheduleAllCallbacks();
     if (hero) {

@@ -252,6 +252,13 @@ void RegularScene::onInvestigate() {
 }
 
 void RegularScene::onCancel() {
+    // Back also calls off a walk to an area already touched: its text must not play after it.
+    if (hero && (hero->walkingToRange || hero->arrivedAtRange)) {
+        hero->walkingToRange = false;
+        hero->arrivedAtRange = false;
+        hero->stopAction();
+    }
+    if (follower) follower->engaged = false;
     menuToggle->setTouchEnabled(true);
     uiLayer->setLocalZOrder(2);
     uiLayer->setVisible(true);

@@ -25,11 +25,17 @@ void playLooped(const char* file) {
 
 }  // namespace
 
-bool TimeCounter::setUp() {
+void TimeCounter::loadCalendar() {
     DataManager* data = DataManager::getInstance();
     gameTime.hour = data->getIndependentValue("basic", "hour");
     gameTime.day = data->getIndependentValue("basic", "day");
     gameTime.month = data->getIndependentValue("basic", "month");
+    passMidnights();
+}
+
+bool TimeCounter::setUp() {
+    DataManager* data = DataManager::getInstance();
+    loadCalendar();
     shownHour = gameTime.hour;
     playMusic = data->getGlobalValue("msc", 1) != 0;
 
@@ -68,18 +74,27 @@ bool TimeCounter::setUp() {
 
 void TimeCounter::nextDay() {
     gameTime.day += 1;
+    // At once: a date label drawn in between must never read "Jan 32".
+    if (gameTime.day > monthLength(gameTime.month)) {
+        gameTime.day = 1;
+        gameTime.month = gameTime.month >= 12 ? 1 : gameTime.month + 1;
+    }
+}
+
+void TimeCounter::passMidnights() {
+    if (gameTime.hour < 24) return;
+    // The calendar has no year and no leap days: any 365 days bring back the same date, so a
+    // damaged save's huge hour costs at most a year's steps.
+    const int days = (gameTime.hour / 24) % 365;
+    gameTime.hour %= 24;
+    for (int i = 0; i < days; ++i) nextDay();
 }
 
 void TimeCounter::setTime(int newHour) {
     const int old = gameTime.hour;
     gameTime.hour = newHour;
-    if (newHour <= old) {
-        nextDay();
-        if (gameTime.day > monthLength(gameTime.month)) {
-            gameTime.day = 1;
-            gameTime.month = gameTime.month >= 12 ? 1 : gameTime.month + 1;
-        }
-    }
+    if (newHour <= old) nextDay();
+    passMidnights();
 }
 
 void TimeCounter::stepFrame(float /*dt*/) {

@@ -18,8 +18,12 @@ public:
     bool setUp() override;
     void stepFrame(float dt) override;
 
-    /// Sets the hour; an hour not later than the current one passes midnight into the next day.
+    /// Sets the hour; an hour not later than the current one passes midnight into the next day,
+    /// and hour 24 is midnight, hour 0 of the next day.
     static void setTime(int newHour);
+    /// The calendar from the current slot's "basic" hour, day and month; a stored hour of 24 or
+    /// more counts on into the next day, as the running clock would have.
+    static void loadCalendar();
 
     static GameTime gameTime;
     static int gamePeriod;  // 0 day, 1 evening, 2 night
@@ -34,5 +38,8 @@ protected:
     TimeCounter() = default;
 
 private:
+    /// The next day, into the next month (and year) at once after a month's last day.
     static void nextDay();
+    /// Hours of 24 and more become hours of the following days.
+    static void passMidnights();
 };

@@ -1,5 +1,7 @@
 // The hero: the skeleton choice, the state machine with its animated turns, the automatic
 // walks, free movement with the edge limit, and the evidence held up in his hand.
+#include <functional>
+
 #include "CharacterFixture.h"
 #include "characters/GameHero.h"
 #include "characters/RegularRole.h"
@@ -196,4 +198,52 @@ TEST_F(HeroTest, ShowingEvidenceRaisesTheArmAndHoldsThePicture) {
     EXPECT_TRUE(arm->isFadingOut());
     frames(13);
     EXPECT_FALSE(arm->isAttached()) << "the arm is back after 0.2 s";
+}
+
+// What is drawn agrees with the facing flag whatever cuts a turn short: an automatic walk that
+// begins during the 0.2 s turn (a talk or an investigation started right after turning) turns
+// at once, and every later turn still turns the right way.
+TEST_F(HeroTest, ATurnCutShortByAnAutomaticWalkLeavesTheMirrorAsTheFlagSays) {
+    RefPtr<RegularRole> partner = makeRole(800, true);  // faces left: the hero walks right to it
+    struct Case {
+        const char* what;
+        std::function<void(GameHero*)> start;
+    } cases[] = {
+        {"walking up to a partner",
+         [&](GameHero* hero) {
+             hero->partner = partner;
+             hero->approaching = true;
+         }},
+        {"walking into a check area",
+         [](GameHero* hero) {
+             hero->targetRange = engine::Rect(600, 0, 40, 10);
+             hero->walkingToRange = true;
+         }},
+        {"stepping back from a closed end",
+         [](GameHero* hero) {
+             hero->bounceFromX = -5;
+             hero->bouncing = true;
+         }},
+    };
+    auto drawnLeft = [](GameHero* hero) { return hero->display->getScaleX() < 0; };
+    for (const Case& c : cases) {
+        RefPtr<GameHero> hero = makeHero(300);
+        hero->setState(1, true);  // a turn to the left begins
+        frames(3);
+        c.start(hero);  // and a walk to the right takes over during it
+        frames(30);
+        EXPECT_FALSE(hero->turning) << c.what;
+        EXPECT_EQ(drawnLeft(hero), hero->facingLeft) << c.what;
+        hero->approaching = hero->walkingToRange = hero->bouncing = false;
+        hero->stopAction();
+        for (bool left : {true, false, true}) {
+            hero->setState(1, left);
+            frames(15);
+            hero->stopAction();
+            EXPECT_EQ(hero->facingLeft, left) << c.what;
+            EXPECT_EQ(drawnLeft(hero), left) << c.what << ": a later turn";
+        }
+        hero->disposeCharacter();
+        hero->removeFromParent();
+    }
 }

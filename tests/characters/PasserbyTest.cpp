@@ -173,3 +173,27 @@ TEST_F(PasserbyTest, AFixedSeedDrawsTheSamePassersBy) {
     for (uint32_t seed = 8; seed < 20 && !anyDiffers; ++seed) anyDiffers = drawWith(seed).delay != a.delay;
     EXPECT_TRUE(anyDiffers);
 }
+
+// A passer-by leaves the street at the end it walks towards, either one, and comes back as
+// someone new; until then it stays on the street.
+TEST_F(PasserbyTest, LeavesAtEitherEndItWalksTo) {
+    for (int random : {0, 60}) {  // 0: faces left, from the right end; 60: faces right, from the left
+        SCOPED_TRACE(random);
+        clock = 1000;
+        nextRandom = random;
+        RandomPasserby* passer = nullptr;
+        RefPtr<PasserbyManager> manager = street(&passer);
+        frames(passer->delay + 1);
+        ASSERT_TRUE(passer->onStage);
+        const bool left = passer->facingLeft;
+        EXPECT_EQ(left, random == 0);
+        const float end = left ? passer->leftStart : passer->rightStart;
+        passer->display->setPositionX(left ? end + 3 : end - 3);  // two steps from the end
+        frames(1);
+        EXPECT_TRUE(passer->onStage) << "still on the street";
+        frames(2);
+        EXPECT_FALSE(passer->onStage) << "gone past the end";
+        manager->disposePasserby();
+        manager->removeFromParent();
+    }
+}

@@ -1,4 +1,6 @@
 // Story roles: talk tags and reactions, the follower's pace and place, and visitors.
+#include <algorithm>
+
 #include "CharacterFixture.h"
 #include "characters/RegularRole.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -23,6 +25,13 @@ protected:
         role->setUp();
         world->addChild(role);
         return role;
+    }
+    /// The hero at 300 talking with a partner at 500 that faces left, towards him.
+    void talking(RefPtr<RegularRole>* hero, RefPtr<RegularRole>* partner) {
+        *hero = place(0, 300);
+        *partner = place(0, 500);
+        (*partner)->setOrientation(-1);
+        (*hero)->partner = *partner;
     }
 };
 
@@ -122,10 +131,8 @@ TEST_F(RoleTest, EngagedFollowerTakesItsPlaceBehindTheHeroAndTurnsToFaceLikeHim)
 }
 
 TEST_F(RoleTest, VisitorsWalkInAndOut) {
-    RefPtr<RegularRole> hero = place(0, 300);
-    RefPtr<RegularRole> partner = place(0, 500);
-    partner->setOrientation(-1);  // faces left, towards the hero
-    hero->partner = partner;
+    RefPtr<RegularRole> hero, partner;
+    talking(&hero, &partner);
 
     // Removed at once: half its height to the right of a partner facing left.
     RefPtr<RegularRole> gone = place(1, 600, hero);
@@ -146,4 +153,76 @@ TEST_F(RoleTest, VisitorsWalkInAndOut) {
     EXPECT_EQ(visitor->state, 0);
     EXPECT_LE(visitor->profile.position.x, 550);
     EXPECT_GT(visitor->profile.position.x, 546);
+}
+
+// The follower's arrival turn is 0.2 s long; a step it must take meanwhile (the hero moved
+// again) turns it at once, and the drawn mirror keeps to its facing flag from then on.
+TEST_F(RoleTest, FollowerSteppingDuringItsArrivalTurnIsDrawnAsItFaces) {
+    RefPtr<RegularRole> hero = place(0, 400);  // faces right
+    RefPtr<RegularRole> partner = place(0, 600);
+    hero->partner = partner;
+    RefPtr<RegularRole> follower = place(2, 350, hero);  // in its place, a quarter height behind
+    follower->setOrientation(-1);                        // but looking away from the hero
+    follower->engaged = true;
+    follower->unsettled = true;
+    frames(1);
+    ASSERT_TRUE(follower->turning) << "arrived: it turns to face like the hero";
+    frames(2);
+    hero->display->setPositionX(380);  // the hero comes closer: the follower must step back
+    hero->syncProfilePosition();
+    follower->unsettled = true;
+    frames(60);
+    EXPECT_FALSE(follower->turning);
+    EXPECT_FALSE(follower->unsettled) << "it has settled again";
+    EXPECT_EQ(follower->display->getScaleX() < 0, follower->facingLeft);
+    EXPECT_FALSE(follower->facingLeft) << "it faces like the hero";
+}
+
+// A visitor sent away while it still walks in first reaches its place, then walks out: it never
+// vanishes on the spot.
+TEST_F(RoleTest, VisitorSentAwayWhileWalkingInWalksInThenOut) {
+    RefPtr<RegularRole> hero, partner;
+    talking(&hero, &partner);
+    RefPtr<RegularRole> visitor = place(1, 700, hero);
+    visitor->setOrientation(-1);
+    visitor->entering = true;
+    frames(5);
+    visitor->sendAway();
+    frames(1);
+    ASSERT_NE(visitor->getParent(), nullptr) << "still there";
+    float nearest = visitor->profile.position.x;
+    int framesSeen = 0;
+    for (; framesSeen < 200 && visitor->getParent(); ++framesSeen) {
+        nearest = std::min(nearest, visitor->profile.position.x);
+        frames(1);
+    }
+    EXPECT_EQ(visitor->getParent(), nullptr) << "gone in the end";
+    EXPECT_LE(nearest, 550) << "it reached its place a quarter of its height behind the partner";
+    EXPECT_NEAR(visitor->profile.position.x, 600, 3) << "and left from half its height behind";
+}
+
+// A visitor walks in to a quarter of its height behind the partner, facing the way the partner
+// faces, whichever way that is.
+TEST_F(RoleTest, VisitorWalksInBesideAPartnerFacingEitherWay) {
+    for (bool partnerLeft : {true, false}) {
+        SCOPED_TRACE(partnerLeft ? "partner facing left" : "partner facing right");
+        RefPtr<RegularRole> hero = place(0, partnerLeft ? 300 : 700);
+        RefPtr<RegularRole> partner = place(0, 500);
+        if (partnerLeft) partner->setOrientation(-1);
+        hero->partner = partner;
+        // Created half its height behind the partner, as the event places it.
+        RefPtr<RegularRole> visitor = place(1, partnerLeft ? 600 : 400, hero);
+        if (partnerLeft) visitor->setOrientation(-1);
+        visitor->entering = true;
+        frames(60);
+        EXPECT_FALSE(visitor->entering);
+        EXPECT_EQ(visitor->state, 0);
+        EXPECT_NEAR(visitor->profile.position.x, partnerLeft ? 550 : 450, 3) << "a quarter height behind";
+        EXPECT_EQ(visitor->facingLeft, partnerLeft);
+        EXPECT_EQ(visitor->drawnLeft(), partnerLeft);
+        for (RegularRole* role : {hero.get(), partner.get(), visitor.get()}) {
+            role->disposeCharacter();
+            role->removeFromParent();
+        }
+    }
 }

@@ -121,20 +121,20 @@ TEST_F(WidgetTest, ClockCountsHoursDaysAndMonths) {
     EXPECT_EQ(TimeCounter::gameTime.hour, 23);
     frames(1);
     EXPECT_EQ(TimeCounter::gameTime.hour, 0) << "24 wraps to 0 of the next day";
-    EXPECT_EQ(TimeCounter::gameTime.day, 32);
-    frames(1);
-    EXPECT_EQ(TimeCounter::gameTime.day, 1);
+    EXPECT_EQ(TimeCounter::gameTime.day, 1) << "never a 32 January, not even for a frame";
     EXPECT_EQ(TimeCounter::gameTime.month, 2) << "31 January turns into 1 February";
 
     struct Case {
         int hour, day, month, newHour;
         int expectHour, expectDay, expectMonth;
     } cases[] = {
-        {10, 5, 3, 8, 8, 6, 3},    // not later: the next day
-        {10, 5, 3, 10, 10, 6, 3},  // the same hour is not later either
-        {10, 5, 3, 20, 20, 5, 3},  // later the same day
-        {10, 28, 2, 9, 9, 1, 3},   // February has 28 days
-        {10, 31, 12, 9, 9, 1, 1},  // the year wraps
+        {10, 5, 3, 8, 8, 6, 3},                     // not later: the next day
+        {10, 5, 3, 10, 10, 6, 3},                   // the same hour is not later either
+        {10, 5, 3, 20, 20, 5, 3},                   // later the same day
+        {10, 28, 2, 9, 9, 1, 3},                    // February has 28 days
+        {10, 31, 12, 9, 9, 1, 1},                   // the year wraps
+        {10, 31, 1, 24, 0, 1, 2},                   // 24 is midnight: 0 of the next day
+        {10, 5, 3, 24 * 365 * 1000 + 30, 6, 6, 3},  // hour 30 of a day a thousand years on
     };
     for (const Case& c : cases) {
         TimeCounter::gameTime.hour = c.hour;

@@ -9,48 +9,12 @@
 #include <iterator>
 #include <string>
 
-#include "ContentChecker.h"
-#include "engine/files/Plist.h"
+#include "CheckerFixture.h"
 
 namespace fs = std::filesystem;
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
-
-namespace {
-
-std::string describe(const std::vector<ContentProblem>& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "  " + p.file + " | " + p.key + " | " + p.message + "\n";
-    return out;
-}
-
-class ContentCheckerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // A fresh folder of our own: other checkouts may run these tests at the same time.
-        std::string pattern = (fs::temp_directory_path() / "duskfall_check_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::copy(fs::path(DUSKFALL_TEST_DIR) / "fixtures" / "clean", dir_, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void edit(const std::string& rel, const std::function<void(DataValue&)>& change) {
-        std::ifstream in(dir_ / rel, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        DataValue value;
-        ASSERT_TRUE(engine::Plist::parse(text, &value)) << rel;
-        change(value);
-        std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << engine::Plist::serialize(value);
-    }
-    void remove(const std::string& rel) { ASSERT_TRUE(fs::remove(dir_ / rel)) << rel; }
-    std::vector<ContentProblem> check() { return ContentChecker(dir_.string()).run(); }
-
-    fs::path dir_;
-};
-
-}  // namespace
 
 TEST_F(ContentCheckerTest, CleanDataSetHasNoProblems) {
     auto problems = check();
@@ -117,13 +81,14 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         std::string file;
         std::string key;
         std::string words;
+        std::string alsoWords = "";  // a second problem the same fault brings, at the same place
     };
     const std::vector<Fault> faults = {
         {"a script only in English", [&] { edit(zh, [](DataValue& v) { v.asMap().erase("look_a"); }); }, zh,
          "look_a", "present in en"},
         {"events that differ between the languages",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList().push_back("event_d:x"); }); }, zh,
-         "walk_b", "events differ"},
+         "walk_b", "1 event steps, the English script 0"},
         {"talk list naming a script nobody wrote",
          [&] {
              edit(chars, [](DataValue& v) {
@@ -155,9 +120,10 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         {"header without its text",
          [&] { edit(en, [](DataValue& v) { v.asMap()["walk_b"].asList().pop_back(); }); }, en, "walk_b[0]",
          "followed"},
+        // Each backslash breaks the line, too: the line no longer fits its box.
         {"two backslashes",
          [&] { edit(zh, [](DataValue& v) { v.asMap()["walk_b"].asList()[1] = "再\\\\见"; }); }, zh,
-         "walk_b[1]", "backslashes"},
+         "walk_b[1]", "backslashes", "takes 3 lines"},
         {"malformed entry condition",
          [&] {
              edit("script/event_list.xml",
@@ -224,7 +190,8 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
              edit("script/dialogue/questionList_zh.xml",
                   [](DataValue& v) { v.asMap()["q1"].asList()[0].asList()[0] = "look_a"; });
          },
-         "script/dialogue/questionList_zh.xml", "q1", "answers differ"},
+         "script/dialogue/questionList_zh.xml", "q1[0]",
+         "leads to 'look_a', the English answer to 'answer_a'"},
         {"tips without a last resort",
          [&] {
              edit("script/tips/tip1.xml",
@@ -318,6 +285,30 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
                   [](DataValue& v) { v.asList()[0].asMap()["talk"] = "nowhere"; });
          },
          "db_resource/random_chara_list.xml", "[0].talk", "script/dialogue/randomList.xml"},
+        // What the game would refuse to draw or read, the checker names too.
+        {"a picture cut short", [&] { cut("img/map.png", 40); }, "scene/tag_list.xml", "",
+         "img/map.png: damaged or cut short"},
+        {"random bytes for a picture", [&] { write("item/coin.png", std::string(200, '\x5a')); },
+         "script/details/stuff_order.xml", "[0]", "item/coin.png: not a PNG or JPEG picture"},
+        {"a giant picture", [&] { write("demo/pic.png", giantPngHeader()); }, en, "case_0_1[3]",
+         "30000 x 30000 pixels, more than 8192 on a side"},
+        {"a text for a floor", [&] { write("scene/town/square/floor.png", "a floor"); }, square,
+         "regular.ground", "not a PNG or JPEG picture"},
+        {"an atlas image too small for its regions",
+         [&] {
+             write(
+                 "db_resource/keeper/keeper_tex.json",
+                 R"({"name": "keeper", "imagePath": "keeper_tex.png", "regions": [{"name": "head", "x": 2, "y": 0, "width": 3, "height": 2}]})");
+         },
+         chars, "keeper", "region 'head' of db_resource/keeper/keeper_tex.json lies outside its 4 x 4 image"},
+        {"a skeleton of infinite size",
+         [&] {
+             write(
+                 "db_resource/keeper/keeper_ske.json",
+                 R"({"format": "duskfall-skeleton", "version": 1, "name": "keeper", "frameRate": 24, "armatures": [{"name": "keeper", "aabb": {"x": 0, "y": 0, "width": 1e300, "height": 10}, "animations": [{"name": "steady", "duration": 1}, {"name": "walk", "duration": 1}]}]})");
+         },
+         chars, "keeper", "unreadable skeleton db_resource/keeper/keeper_ske.json: \"width\" is not finite"},
+        {"a damaged font", [&] { cut("fonts/black.ttf", 300); }, "fonts/black.ttf", "", "not a font"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.label);
@@ -325,9 +316,39 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedOnceWhereItSits) {
         SetUp();
         f.apply();
         auto problems = check();
-        ASSERT_EQ(problems.size(), 1u) << describe(problems);
-        EXPECT_EQ(problems[0].file, f.file);
-        EXPECT_EQ(problems[0].key, f.key);
+        ASSERT_EQ(problems.size(), f.alsoWords.empty() ? 1u : 2u) << describe(problems);
+        for (const ContentProblem& p : problems) {
+            EXPECT_EQ(p.file, f.file);
+            EXPECT_EQ(p.key, f.key);
+        }
         EXPECT_NE(problems[0].message.find(f.words), std::string::npos) << problems[0].message;
+        if (!f.alsoWords.empty()) {
+            EXPECT_NE(problems[1].message.find(f.alsoWords), std::string::npos) << problems[1].message;
+        }
     }
+}
+
+// Faults that the checker names among others they bring: a text that is not UTF-8 makes its file
+// unreadable, and a picture linked from outside is missing to the game, so to the checker too.
+TEST_F(ContentCheckerTest, TextThatIsNotUtf8AndLinksOutOfTheFolderAreNamed) {
+    const std::string ui = "script/ui/uiText_en.xml";
+    std::ifstream in(dir_ / ui, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t value = text.find("<string>") + 8;
+    ASSERT_NE(value, std::string::npos + 8);
+    write(ui, text.insert(value, "\xc3\x28"));
+    const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-outside.png");
+    fs::copy_file(dir_ / "img/map.png", outside);
+    remove("img/map.png");
+    fs::create_symlink(outside, dir_ / "img/map.png");
+
+    const std::string problems = describe(check());
+    fs::remove(outside);
+    EXPECT_NE(problems.find(ui + " | line "), std::string::npos) << problems;
+    EXPECT_NE(problems.find("not a property list: bytes that are not UTF-8"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("img/map.png |  | the game reads it as missing: it is a link out of the folder"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("missing picture img/map.png"), std::string::npos) << problems;
 }

@@ -73,12 +73,32 @@ TEST(Plist, RoundTripKeepsEveryValueAndKind) {
     EXPECT_EQ(Plist::serialize(back), text);
 }
 
-TEST(Plist, RoundTripKeepsControlCharactersAndRawBytes) {
-    DataValue tree(DataList{std::string("bell\x07"
-                                        "cr\r"
-                                        "esc\x1b"),
-                            std::string("\xff\xfe not UTF-8")});
-    EXPECT_EQ(parsed(Plist::serialize(tree)), tree);
+// What no XML document can hold is written as U+FFFD, so the file always reads back; a CR and
+// a tab survive.
+TEST(Plist, TextNoDocumentCanHoldIsWrittenAsAReplacementCharacter) {
+    const struct {
+        const char* label;
+        std::string text, back;
+    } cases[] = {
+        {"carriage return and tab", "cr\r\ttab", "cr\r\ttab"},
+        {"control characters",
+         "bell\x07"
+         "esc\x1b",
+         "bell\uFFFDesc\uFFFD"},
+        {"a NUL", std::string("a\0b", 3), "a\uFFFDb"},
+        {"bytes that are not UTF-8", "\xff\xfe ok \xc3\x28", "\uFFFD\uFFFD ok \uFFFD("},
+        {"a surrogate half in UTF-8", "\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"the two non-characters XML forbids", "\xef\xbf\xbe\xef\xbf\xbf", "\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DataValue tree(DataMap{{c.text, c.text}});
+        EXPECT_EQ(parsed(Plist::serialize(tree)), DataValue(DataMap{{c.back, c.back}}));
+        EXPECT_EQ(Plist::findUnwritableText(tree).empty(), c.text == c.back)
+            << Plist::findUnwritableText(tree);
+    }
+    EXPECT_EQ(Plist::findUnwritableText(DataValue(DataMap{{"k", DataList{1, "a\x01"}}})),
+              "the text at $.k[1] holds U+0001, which a property list cannot hold");
 }
 
 TEST(Plist, ReadsWhatAuthorsAndOtherToolsWrite) {
@@ -112,7 +132,7 @@ TEST(Plist, ReadsWhatAuthorsAndOtherToolsWrite) {
         {"byte order mark", "\xEF\xBB\xBF" + doc("<integer>1</integer>"), 1},
         {"NUL padding after the document", doc("<integer>1</integer>") + std::string(100, '\0'), 1},
         {"quotes and angle brackets in the doctype",
-         "<!DOCTYPE plist PUBLIC \"-//x//y>z//EN\" 'a[b'>\n<plist><true/></plist>", true},
+         "<!DOCTYPE plist PUBLIC \"-//x//y z//EN\" 'a[b>c'>\n<plist><true/></plist>", true},
         {"duplicate key keeps the last",
          doc("<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>"),
          DataMap{{"k", 2}}},
@@ -153,6 +173,28 @@ TEST(Plist, RejectsMalformedDocumentsWithTheirLine) {
          "<!DOCTYPE plist [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><string>&e;</string>", 1},
         {"undeclared entity", doc("<string>\n&nbsp;</string>"), 4},
         {"reference to NUL", doc("<string>a&#0;</string>"), 3},
+        {"reference to a control character", doc("\n<string>&#x7;</string>"), 4},
+        {"reference to a lone surrogate", doc("<dict>\n<key>&#xD800;</key><true/></dict>"), 4},
+        {"bytes that are not UTF-8", doc("<dict>\n<key>k</key>\n<string>\xc3\x28</string></dict>"), 5},
+        {"a surrogate half in UTF-8", doc("<string>\xed\xa0\x80</string>"), 3},
+        {"an overlong form", doc("<string>\xc0\xaf</string>"), 3},
+        {"a raw control character", doc("<array>\n<string>a\x01</string></array>"), 4},
+        {"not UTF-8 in a comment", doc("<!-- \xff -->\n<true/>"), 3},
+        {"a comment cut short", doc("<true/><!-- a -"), 3},
+        {"another encoding than UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist><string>caf\xc3\xa9</string></plist>", 1},
+        {"UTF-16", std::string("\xFF\xFE<\0p\0", 6), 1},
+        {"a malformed XML declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"l?>\n<plist><true/></plist>",
+         1},
+        {"space before the XML declaration", " <?xml version=\"1.0\"?>\n<plist><true/></plist>", 1},
+        {"an XML declaration further on", doc("<true/>\n<?xml version=\"1.0\"?>"), 4},
+        {"two dashes in a comment", doc("<dict>\n<!-- a -- b --></dict>"), 4},
+        {"\"]]>\" in text", doc("<string>\na]]>b</string>"), 4},
+        {"an attribute twice", "<plist version=\"1.0\" version=\"1.0\"><true/></plist>", 1},
+        {"an attribute without quotes", "<plist version=1.0><true/></plist>", 1},
+        {"\"<\" in an attribute", "<plist version=\"<\"><true/></plist>", 1},
+        {"a tag closed by another", doc("<array>\n<string>a</array></string>"), 4},
+        {"a malformed DOCTYPE", "<!DOCTYPE plist PUBLIC \"a>b\" \"c\">\n<plist><true/></plist>", 1},
         {"reference beyond Unicode", doc("<string>&#x110000;</string>"), 3},
         {"NUL byte", "<plist>\n<string>a" + std::string(1, '\0') + "b</string></plist>", 2},
         {"second root", doc("<true/>") + "<plist><true/></plist>", 5},
@@ -167,11 +209,6 @@ TEST(Plist, RejectsMalformedDocumentsWithTheirLine) {
         EXPECT_FALSE(error.message.empty());
         EXPECT_EQ(error.line, c.line) << error.message;
     }
-}
-
-TEST(Plist, ANulInAStringIsLeftOutSoTheFileStaysReadable) {
-    DataValue tree(DataMap{{"k", std::string("a\0b", 3)}});
-    EXPECT_EQ(parsed(Plist::serialize(tree)), DataValue(DataMap{{"k", "ab"}}));
 }
 
 // A German numeric locale writes "1,5": neither reading nor writing may follow it.

@@ -347,3 +347,60 @@ TEST_F(MenuSceneTest, SettingsOutOfRangeStillShowEveryLabelAndTheToggle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each button of the title menu, twice in a row: start, setting, manual and credit slide their
+// own panel onto the screen (the dump names it) and the return button takes it away again.
+TEST_F(MenuSceneTest, EachButtonLeadsToItsPanelTwiceInARow) {
+    MenuScene* menu = start();
+    const float H = menu->H;
+    for (int button = 0; button < 4; ++button) {
+        const int panel = button + 1;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("button " + std::to_string(button) + ", round " + std::to_string(round));
+            open(menu, button);
+            EXPECT_FLOAT_EQ(menu->menuLayers[panel]->getPositionY(), 0) << "its panel is on the screen";
+            for (int other = 1; other < MenuScene::kLayerCount; ++other) {
+                if (other == panel) continue;
+                EXPECT_NE(menu->menuLayers[other]->getPositionY(), 0) << other;
+            }
+            EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), H) << "the buttons are out of the way";
+            EXPECT_EQ(menu->describeState()["panel"], panel);
+            tap(menu->returnButton);
+            frame(30);
+            EXPECT_FLOAT_EQ(menu->menuLayers[panel]->getPositionY(), H);
+            EXPECT_FLOAT_EQ(menu->menuLayers[0]->getPositionY(), 0);
+            EXPECT_EQ(menu->describeState()["panel"], 0);
+        }
+    }
+}
+
+// What the title menu shows is what is stored: a slot reads used exactly when its file exists,
+// and the music option reads what the settings file holds, also after switching it twice and
+// after coming back to the title.
+TEST_F(MenuSceneTest, TheSlotsAndTheMusicShowWhatIsStored) {
+    storeGlobals(0, 1);
+    for (int slot : {2, 5}) {
+        DataManager::getInstance()->setCurData(slot);
+        DataManager::getInstance()->getIndependentValueFromFile();
+    }
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        director()->reset();
+        Director::getInstance()->setView(createHeadlessView(960, 540));
+        MenuScene* menu = start();
+        const nlohmann::json shown = menu->describeState();
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(shown["slots"][n - 1] == text("data0_0") + std::to_string(n),
+                      save_.has("independent_value_" + std::to_string(n) + ".xml"))
+                << n;
+        const int stored = files()->getValueMapFromFile(save_ / "global_value.xml")["msc"].asInt();
+        EXPECT_EQ(shown["music_on"], stored == 1);
+        EXPECT_EQ(shown["music_label"], text(stored == 1 ? "msc1" : "msc0"));
+        open(menu, 1);
+        tap(menu->optionMenu->getItems().at(0));  // switched once here, and left so
+    }
+}
+
+}  // namespace

@@ -2,8 +2,11 @@
 // replays to the same touches.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/action/IntervalActions.h"
 #include "engine/automation/ControlFinder.h"
@@ -11,6 +14,8 @@
 #include "engine/automation/ReplayRunner.h"
 #include "engine/automation/StateDump.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileLayer.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -189,6 +194,65 @@ TEST_F(AutomationTest, DumpHasFrameSceneMusicControlsAndGameSections) {
     std::ifstream in(path);
     nlohmann::json back = nlohmann::json::parse(in);
     EXPECT_EQ(back["frame"], 44);
+}
+
+// Text that is not UTF-8 (from a reader of old) and a game section that fails must not stop the
+// dump: it is written, it parses, and it shows where something was wrong.
+TEST_F(AutomationTest, TheDumpIsWrittenWhateverItsSectionsHold) {
+    StateDump::setSection("story", [] { return nlohmann::json{{"speaker", "\xff\xfe"}, {"\xc3\x28", 1}}; });
+    StateDump::setSection("values", []() -> nlohmann::json { throw std::runtime_error("no slot open"); });
+    const std::string path = writablePath() + "odd.json";
+    ASSERT_TRUE(StateDump::write(path, 7));
+    StateDump::removeSection("values");
+    std::ifstream in(path);
+    const nlohmann::json back = nlohmann::json::parse(in);
+    EXPECT_EQ(back["frame"], 7);
+    EXPECT_EQ(back["story"]["speaker"], "\uFFFD\uFFFD");
+    EXPECT_EQ(back["story"]["\uFFFD("], 1);
+    EXPECT_EQ(back["values"]["error"], "no slot open");
+}
+
+namespace {
+// A disk that fills up on the first byte written.
+class FullDisk : public FileLayer {
+public:
+    ssize_t write(int, const void*, size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+}  // namespace
+
+// A full disk leaves neither a 0-byte picture nor a cut dump, and says so; so does /dev/full.
+TEST_F(AutomationTest, AScreenshotOrDumpThatCannotBeWrittenWhollyFailsAndLeavesNothing) {
+    runFrames(1);
+    FullDisk full;
+    FileUtils::getInstance()->setFileLayer(&full);
+    const bool quiet = setLogQuiet(true);
+    const std::string shot = writablePath() + "full.png", state = writablePath() + "full.json";
+    EXPECT_FALSE(ReplayRunner::captureScreenshot(shot, false));
+    EXPECT_FALSE(StateDump::write(state, 1));
+    FileUtils::getInstance()->setFileLayer(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_FALSE(ReplayRunner::captureScreenshot("/dev/full", false));
+    EXPECT_FALSE(StateDump::write("/dev/full", 1));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device is written, not replaced";
+    setLogQuiet(quiet);
+}
+
+TEST_F(AutomationTest, ARecordingOnAFullDiskSaysSo) {
+    testing::internal::CaptureStderr();
+    {
+        InputRecorder recorder(
+            "/dev/full", [] { return 0u; }, 1);
+        EXPECT_TRUE(recorder.hasFailed());
+        InputRelay::touchDown(Vec2(1, 1));
+        InputRelay::touchUp(Vec2(1, 1));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write the recording /dev/full: No space left on device"), std::string::npos)
+        << said;
 }
 
 TEST_F(AutomationTest, RecordedInputReplaysToTheSameTouches) {

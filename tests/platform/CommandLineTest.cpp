@@ -11,7 +11,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(CommandLine::parse(
         {"--assets",     "a",      "--save-dir=s", "--headless", "--frames",   "120",      "--size",
          "1280x720",     "--seed", "4294967295",   "--replay",   "r.txt",      "--record", "o.txt",
-         "--screenshot", "x.png",  "--dump",       "-",          "--language", "zh"},
+         "--screenshot", "x.png",  "--dump",       "-",          "--language", "zh",       "--watch"},
         &c, &error))
         << error;
     EXPECT_EQ(c.assets, "a");
@@ -27,6 +27,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.screenshot, "x.png");
     EXPECT_EQ(c.dump, "-");
     EXPECT_EQ(c.language, 1);
+    EXPECT_TRUE(c.watch);
     EXPECT_FALSE(c.help);
 }
 
@@ -35,6 +36,7 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     std::string error;
     ASSERT_TRUE(CommandLine::parse({}, &c, &error));
     EXPECT_FALSE(c.headless);
+    EXPECT_FALSE(c.watch);
     EXPECT_EQ(c.frames, -1);
     EXPECT_EQ(c.width, 960);
     EXPECT_EQ(c.height, 540);

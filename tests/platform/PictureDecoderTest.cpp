@@ -1,16 +1,19 @@
-// Pictures read ahead on worker threads come out exactly as pictures read on the spot, and the
+// Pictures read ahead on worker threads come out exactly as pictures read on the spot; a
+// picture's size is read from its header and held to the bound before anything is decoded; the
 // renderer's pictures, read on other threads, are in when they are first drawn.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "data/TempDir.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureSize.h"
 #include "engine/render/sdl/PictureDecoder.h"
 #include "engine/scene/Sprite.h"
 #include "support/HeadlessTest.h"
@@ -58,6 +61,90 @@ TEST(PictureDecoder, MissingOrUntakenPicturesAreHarmless) {
     EXPECT_EQ(map.width, 1600);
 }
 
+std::string bigEndian(unsigned v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// The start of a PNG: signature and header chunk (no image data).
+std::string pngHeader(unsigned width, unsigned height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(width) +
+           bigEndian(height) + std::string("\x08\x06\0\0\0", 5) + bigEndian(0);
+}
+
+// The start of a JPEG: an APP0 segment, a comment, then the frame header.
+std::string jpegHeader(unsigned width, unsigned height, char frame = '\xC2') {
+    std::string out("\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+    out += std::string("\xFF\xFE\x00\x05hi\x00", 7);
+    out += std::string("\xFF", 1) + frame + std::string("\x00\x11\x08", 3);
+    out += {char(height >> 8), char(height), char(width >> 8), char(width)};
+    return out + std::string(12, '\x01');
+}
+
+TEST(PictureSize, TheHeaderGivesTheSizeAndTheBoundRefusesGiants) {
+    const struct {
+        const char* label;
+        std::string bytes;
+        int width, height;  // 0 when refused
+        const char* says;
+    } cases[] = {
+        {"a PNG", pngHeader(4608, 607), 4608, 607, ""},
+        {"a PNG at the bound", pngHeader(8192, 4096), 8192, 4096, ""},
+        {"a JPEG, frame after other segments", jpegHeader(640, 480), 640, 480, ""},
+        {"a baseline JPEG", jpegHeader(33, 7, '\xC0'), 33, 7, ""},
+        {"the 30000 x 30000 PNG", pngHeader(30000, 30000), 0, 0,
+         "30000 x 30000 pixels, more than 8192 on a side"},
+        {"a long strip", pngHeader(9000, 1), 0, 0, "more than 8192 on a side"},
+        {"too many pixels in all", pngHeader(8000, 8000), 0, 0, "pixels in all"},
+        {"a JPEG beyond the bound", jpegHeader(65535, 65535), 0, 0, "more than 8192 on a side"},
+        {"no pixels", pngHeader(0, 10), 0, 0, "0 x 10 pixels"},
+        {"a PNG cut short", pngHeader(10, 10).substr(0, 20), 0, 0, "cut short"},
+        {"a JPEG cut short", jpegHeader(10, 10).substr(0, 30), 0, 0, "cut short"},
+        {"a JPEG without a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), 0, 0,
+         "without a frame header"},
+        {"text", "<plist><dict/></plist>", 0, 0, "not a PNG or JPEG picture"},
+        {"a GIF", "GIF89a\x01\x00\x01\x00", 0, 0, "not a PNG or JPEG picture"},
+        {"nothing", "", 0, 0, "not a PNG or JPEG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::PictureSize size;
+        std::string problem;
+        const bool ok = engine::readPictureSize(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                                c.bytes.size(), &size, &problem);
+        EXPECT_EQ(ok, c.width > 0) << problem;
+        if (ok) {
+            EXPECT_EQ(size.width, c.width);
+            EXPECT_EQ(size.height, c.height);
+        } else {
+            EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        }
+    }
+}
+
+// A real, valid PNG of 30000 x 30000 one-bit pixels, 3.5 MB on disk: decoding it would take
+// gigabytes. It reads as missing, at once.
+TEST(PictureDecoder, AGiantPictureIsRefusedBeforeDecoding) {
+    TempDir dir;
+    const std::string path = dir / "giant.png";
+    const std::string script =
+        "import struct, sys, zlib\n"
+        "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+        "z = zlib.compressobj(9); row = bytes(1 + 30000 // 8)\n"
+        "data = b''.join(z.compress(row) for _ in range(30000)) + z.flush()\n"
+        "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', "
+        "30000, 30000, 1, 0, 0, 0, 0)) + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n";
+    dir.put("giant.py", script);
+    ASSERT_EQ(std::system(("python3 " + (dir / "giant.py") + " " + path).c_str()), 0);
+    EXPECT_LT(std::filesystem::file_size(path), 4u << 20);
+    testing::internal::CaptureStderr();
+    const DecodedPicture picture = PictureDecoder::decode(path);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(picture.ok);
+    EXPECT_TRUE(picture.texels.empty());
+    EXPECT_NE(said.find(path + ": 30000 x 30000 pixels, more than 8192 on a side"), std::string::npos)
+        << said;
+}
+
 }  // namespace
 
 namespace {
@@ -72,23 +159,6 @@ protected:
         }
     }
 };
-
-TEST(PictureDecoder, HeadersGiveTheSizeOfPngAndJpegPictures) {
-    int w = 0, h = 0;
-    ASSERT_TRUE(PictureDecoder::readSize(kAssets + "scene/police_station/street/back.png", &w, &h));
-    EXPECT_EQ(w, 4608);
-    EXPECT_EQ(h, 607);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
-    const std::string jpeg = (std::filesystem::temp_directory_path() / "duskfall-size-test.jpg").string();
-    ASSERT_EQ(IMG_SaveJPG(s, jpeg.c_str(), 80), 0);
-    SDL_FreeSurface(s);
-    EXPECT_TRUE(PictureDecoder::readSize(jpeg, &w, &h));
-    EXPECT_EQ(w, 37);
-    EXPECT_EQ(h, 21);
-    std::filesystem::remove(jpeg);
-    EXPECT_FALSE(PictureDecoder::readSize(kAssets + "img/no-such-picture.png", &w, &h));
-    EXPECT_FALSE(PictureDecoder::readSize(kAssets + "scene/path.xml", &w, &h)) << "not a picture";
-}
 
 // A location names its pictures; they are read on other threads into textures of the renderer's
 // cache (none left over in the decoder, however many), and a picture cached already is not read

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,7 +86,8 @@ TEST(Program, ReplayRunsToItsLastFrameAndDumpsToStdout) {
     TempDir dir;
     dir.put("run.txt", "# a picture, a touch, a picture\n0 screenshot " + (dir / "first.png") +
                            "\n2 tap 100 100\n5 screenshot " + (dir / "fifth.png") + "\n9 dump -\n");
-    Result r = run("--headless --save-dir " + dir.path() + " --replay " + (dir / "run.txt"));
+    Result r = run("--headless --save-dir " + dir.path() + " --output-dir " + dir.path() + " --replay " +
+                   (dir / "run.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
     size_t brace = r.out.find('{');
     ASSERT_NE(brace, std::string::npos) << r.out;
@@ -156,6 +158,73 @@ TEST(Program, MistakesExitWithStatusTwoOrOne) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+// The data folder is checked before a window opens and before anything is saved.
+TEST(Program, ADataFolderWithoutTheGamesDataStopsTheStart) {
+    TempDir dir, save;
+    dir.put("empty/.keep", "");
+    dir.put("file", "x");
+    const std::string game =
+        std::string(DUSKFALL_BINARY_DIR) + "/duskfall --headless --save-dir " + save.path();
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"--assets " + (dir / "empty"),
+         "no game data (globalValue.xml, independentValue.xml, script/event_list.xml) in"},
+        {"--assets " + (dir / "missing"), "--assets " + (dir / "missing") + ": no such folder"},
+        {"--assets " + (dir / "file"), "--assets " + (dir / "file") + ": not a folder"},
+        {"--language en --assets " + (dir / "empty"), "no game data"},
+    };
+    for (const auto& c : cases) {
+        Result r;
+        r.status = runCommand(game + " " + c.args, &r.out);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(save.path())) << "nothing is saved: " << c.args;
+    }
+    // Without --assets the game looks in the working directory, beside itself and where it is installed.
+    Result lost;
+    lost.status = runCommand("cd " + (dir / "empty") + " && cp " + DUSKFALL_BINARY_DIR +
+                                 "/duskfall . && ./duskfall --headless --save-dir " + save.path(),
+                             &lost.out);
+    EXPECT_EQ(lost.status, 1) << lost.out;
+    EXPECT_NE(lost.out.find(dir / "empty/assets"), std::string::npos) << lost.out;
+    EXPECT_TRUE(std::filesystem::is_empty(save.path()));
+}
+
+TEST(Program, RecordingsAndPicturesThatCannotBeWrittenFailTheRun) {
+    TempDir dir;
+    // Beside the folder, named after it: no other run writes there.
+    const std::string escape =
+        std::filesystem::path(dir.path()).parent_path().filename().string() + "-escape.json";
+    dir.put("out.txt", "0 dump ../" + escape + "\n");
+    dir.put("long.txt", "0 tap-text " + std::string(5000, 'x') + "\n");
+    const std::string save = " --save-dir " + dir.path();
+    const struct {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"--headless --replay " + dir.path(), 2, "cannot read the replay file (a folder)"},
+        {"--headless --replay /dev/zero", 2, "cannot read the replay file (larger than 64 MiB)"},
+        {"--headless --replay " + (dir / "long.txt"), 2, dir / "long.txt:1: a line longer than 4096 bytes"},
+        {"--headless --replay " + (dir / "out.txt") + " --output-dir " + dir.path(), 2,
+         dir / "out.txt:1: dump ../" + escape + " is outside"},
+        {"--headless --replay " + (dir / "out.txt") + " --output-dir " + (dir / "none"), 2, "not a folder"},
+        {"--headless --screenshot /dev/full" + save, 1,
+         "cannot write screenshot /dev/full: No space left on device"},
+        {"--headless --dump /dev/full" + save, 1, "cannot write the dump /dev/full: No space left on device"},
+        {"--headless --record /dev/full" + save, 1,
+         "cannot write the recording /dev/full: No space left on device"},
+        {"--headless --screenshot " + dir.path() + save, 1, "cannot write screenshot " + dir.path()},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / ("../" + escape)));
 }
 
 }  // namespace

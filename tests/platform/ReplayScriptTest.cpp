@@ -2,6 +2,9 @@
 // recordings reading back as written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "data/TempDir.h"
 #include "engine/automation/ReplayScript.h"
 
 using namespace engine;
@@ -64,6 +67,7 @@ TEST(ReplayScript, MalformedLinesNameTheFileLineAndReason) {
         {"5 screenshot\n", "f.txt:1: screenshot needs a file"},
         {"# ok\n9 tap 1 2\n3 tap 1 2\n", "f.txt:3: frame 3 comes after frame 9"},
         {"5 tap nan 2\n", "f.txt:1: tap needs two numbers X Y"},
+        {"0 tap 1 2\n1 tap-text \xc3\x28\n", "f.txt:2: text that is not UTF-8"},
     };
     for (const auto& c : cases) {
         std::vector<ReplayAction> a;
@@ -74,11 +78,70 @@ TEST(ReplayScript, MalformedLinesNameTheFileLineAndReason) {
     }
 }
 
-TEST(ReplayScript, MissingFileIsAnError) {
+TEST(ReplayScript, LinesAndFilesAreBounded) {
     std::vector<ReplayAction> a;
     std::string error;
-    EXPECT_FALSE(ReplayScript::load("/nonexistent/replay.txt", &a, &error));
-    EXPECT_NE(error.find("/nonexistent/replay.txt"), std::string::npos);
+    const std::string longLine = "0 tap-text " + std::string(ReplayScript::kMaxLineBytes, 'x') + "\n";
+    EXPECT_FALSE(ReplayScript::parse("# fine\n" + longLine, "f.txt", &a, &error));
+    EXPECT_EQ(error, "f.txt:2: a line longer than 4096 bytes");
+    EXPECT_TRUE(ReplayScript::parse("0 tap-text " + std::string(4000, 'x') + "\n", "f.txt", &a, &error))
+        << error;
+}
+
+TEST(ReplayScript, AFileThatCannotBeReadIsAnError) {
+    TempDir dir;
+    const struct {
+        std::string path, says;
+    } cases[] = {
+        {"/nonexistent/replay.txt", "/nonexistent/replay.txt: cannot read the replay file"},
+        {dir.path(), "(a folder)"},
+        {"/dev/zero", "(larger than 64 MiB)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ReplayAction> a;
+        std::string error;
+        EXPECT_FALSE(ReplayScript::load(c.path, &a, &error)) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// A recording from a bug report may write its screenshots and dumps only in the folder given.
+TEST(ReplayScript, ScreenshotsAndDumpsStayInTheirFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "run/shots");
+    std::filesystem::create_symlink("/tmp", dir / "run/out");
+    std::filesystem::create_symlink("/dev/null", dir / "run/disk.json");
+    const std::string run = dir / "run";
+    const struct {
+        std::string line;
+        std::string written;  // "" when refused
+    } cases[] = {
+        {"1 dump state.json", run + "/state.json"},
+        {"1 screenshot shots/a.png", run + "/shots/a.png"},
+        {"1 screenshot ./shots/../b.png", run + "/b.png"},
+        {"1 dump " + run + "/c.json", run + "/c.json"},
+        {"1 dump -", "-"},
+        {"1 dump ../d.json", ""},
+        {"1 screenshot shots/../../e.png", ""},
+        {"1 dump /etc/f.json", ""},
+        {"1 dump " + dir.path() + "g.json", ""},
+        {"1 screenshot out/h.png", ""},  // through a link out of the folder
+        {"1 dump disk.json", ""},        // a link to a device
+        {"1 dump .", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<ReplayAction> a;
+        std::string error;
+        ASSERT_TRUE(ReplayScript::parse("0 tap 1 1\n" + c.line + "\n", "r.txt", &a, &error)) << error;
+        EXPECT_EQ(ReplayScript::confineOutputs(&a, "r.txt", run, &error), !c.written.empty());
+        if (c.written.empty()) {
+            EXPECT_EQ(error.rfind("r.txt:2: ", 0), 0u) << error;
+            EXPECT_NE(error.find("outside " + run), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(a[1].text, c.written);
+        }
+    }
 }
 
 TEST(ReplayScript, FormattedActionsReadBackTheSame) {

@@ -61,6 +61,14 @@ const std::vector<Milestone> kMilestones = {
     {"c3_plaza", 3, {}},
     {"c3_shen_ring", 3, {"signet_ring"}},
     {"c3_solved", 3, {"photo_negative", "signet_ring"}},
+    {"c4_brief", 4, {"merchant_letter"}},
+    {"c4_quay", 4, {}},
+    {"c4_night", 4, {}},
+    {"c4_kang", 4, {}},
+    {"c4_labels", 4, {"wine_label"}},
+    {"c4_boots", 4, {"boot_cast"}},
+    {"c4_kang_fled", 4, {}},
+    {"c4_solved", 4, {"boot_cast", "wine_label", "merchant_letter"}},
 };
 
 /// A value the slot must hold at the checkpoint where a flag is first seen: where a case leaves
@@ -98,6 +106,16 @@ const std::vector<Stored> kStored = {
     {"c3_brief", "basic", "follower", "reporter"},
     {"c3_brief", "basic", "day", 11},
     {"c3_brief", "basic", "hour", 8},
+    {"c3_solved", "basic", "path", "scene/police_station/office/"},
+    {"c4_brief", "basic", "follower", "reporter"},
+    {"c4_brief", "basic", "day", 12},
+    {"c4_brief", "basic", "hour", 8},
+    // The quay by day, then its night entry: the loading is seen only after dark.
+    {"c4_quay", "basic", "path", "scene/wharf/quay/"},
+    {"c4_night", "basic", "hour", 20},
+    {"c4_night", "basic", "day", 12},
+    // The wrong answer lets Kang run: the shed is rebuilt without him.
+    {"c4_kang_fled", "basic", "path", "scene/wharf/shed/"},
 };
 
 /// Plays every segment of the language's route in order; each leaves one dump named after it
@@ -172,14 +190,14 @@ TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
     const std::vector<Checkpoint> checkpoints = playRoute(language);
     ASSERT_FALSE(checkpoints.empty());
 
-    // The case number only ever grows, from 1 to 3.
+    // The case number only ever grows, from 1 to 4.
     int lastCase = 0;
     for (const Checkpoint& c : checkpoints) {
         const int number = c.state["values"]["independent"]["basic"].value("case", -1);
         EXPECT_GE(number, lastCase) << c.name;
         lastCase = std::max(lastCase, number);
     }
-    EXPECT_EQ(lastCase, 3);
+    EXPECT_EQ(lastCase, 4);
 
     // Every stage is reached, in the story's order, with its case number and its evidence.
     size_t previous = 0;

@@ -47,7 +47,8 @@ class Bot:
         with open(rd + "/replay.txt", "w") as fh:
             fh.write("".join(f"{a} {b}\n" for a, b in lines))
         r = subprocess.run([self.game, "--headless", "--assets", ASSETS, "--seed", str(SEED), "--language",
-                            self.lang, "--size", SIZE, "--save-dir", rd + "/save", "--replay", rd + "/replay.txt"],
+                            self.lang, "--size", SIZE, "--save-dir", rd + "/save", "--replay", rd + "/replay.txt",
+                            "--output-dir", rd],
                            capture_output=True, text=True)
         if r.returncode != 0: raise RuntimeError(f"status {r.returncode}: {r.stdout[-800:]} {r.stderr[-800:]}")
         out = {}
@@ -185,7 +186,15 @@ class Route:
         b = self.b; self.menu("map"); b.wait(100); s = b.state()
         tag = next(t for t in s["map"]["tags"] if t["area"] == area)
         assert tag["open"], tag
-        r = next(c for c in s["controls"] if c["title"] == tag["caption"])["rect"]
+        for _ in range(3):
+            found = [c for c in s["controls"] if c["title"] == tag["caption"]]
+            if found: break
+            # Off the edge of the screen: drag the map to the left, slowly so it does not fling.
+            b.line(f"down 800 {H / 2:.0f}")
+            for i in range(1, 21):
+                b.line(f"move {800 - 20 * i} {H / 2:.0f}", b.f + 2 * i)
+            b.f += 42; b.line(f"up 400 {H / 2:.0f}"); b.wait(60); s = b.state()
+        r = found[0]["rect"]
         # The map is wider than the screen: touch the part of the tag that is on it.
         x0, x1 = max(r["x"], 0), min(r["x"] + r["width"], W)
         b.tap((x0 + x1) / 2, r["y"] + r["height"] / 2); b.wait(100)
@@ -288,10 +297,20 @@ def main():
         ("newsroom", lambda: (r.map("town_daily"), r.investigate("chk_n_window"),
                               r.show("press_pass", N("Editor Wen", "温主编")), r.investigate("chk_n_drawer"))[-1]),
         ("teahouse", lambda: (r.map("old_district"), r.door())[-1]),
-        ("ring", lambda: (r.show("tea_tin", N("Lin Yue", "林悦")), r.talk(N("Xia Meng", "夏梦")))[-1]),
+        ("ring", lambda: (r.show("tea_tin", N("Lin Yue", "林悦")),
+                          r.show("photo_negative", N("Xia Meng", "夏梦")))[-1]),
         ("plaza", lambda: (r.map("new_district"), r.show("signet_ring", N("Mr. Shen", "沈先生")))[-1]),
-        ("ending", lambda: (r.show("photo_negative", N("Mr. Shen", "沈先生")),
-                            r.ending("Arrest him.", "逮捕他。"))[-1]),
+        ("arrest", lambda: (r.show("photo_negative", N("Mr. Shen", "沈先生")),
+                            r.answer("Arrest him.", "逮捕他。"))[-1]),
+        ("wharf", lambda: (r.map("wharf"), r.talk(N("Captain Luo", "罗老大")))[-1]),
+        ("night", lambda: r.investigate("chk_q_wait")),
+        ("kang", lambda: r.talk(N("Captain Luo", "罗老大"))),
+        ("shed", lambda: (r.door(), r.investigate("chk_s_table"), r.investigate("chk_s_stove"),
+                          r.show("boot_cast", N("Lin Yue", "林悦")))[-1]),
+        ("fled", lambda: (r.talk(N("Warden Kang", "康监工")),
+                          r.answer("Captain Luo drained it.", "是罗老大干的。"))[-1]),
+        ("ending", lambda: (r.map("new_district"), r.talk(N("Warden Kang", "康监工")),
+                            r.ending("You drained it, Kang.", "是你干的，康监工。"))[-1]),
     ]
     names = [n for n, _ in stages]
     start = names.index(a.resume) + 1 if a.resume else 0

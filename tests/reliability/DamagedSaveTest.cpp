@@ -83,11 +83,11 @@ std::vector<Damage> damages(const std::string& good, const std::string& oddKinds
         {"nesting past the limit", "<plist>" + nested + "</plist>", Outcome::KeptAside},
         {"a key without a value", "<plist><dict><key>basic</key></dict></plist>", Outcome::KeptAside},
         {"values of unexpected kinds", oddKinds, Outcome::Read},
-        // Kept byte for byte, as the writer keeps them.
+        // Every reader takes UTF-8 only: the file is damaged, as for any XML reader.
         {"invalid UTF-8 in a string",
          "<plist><dict><key>lau</key><integer>1</integer><key>k</key><string>\xc3\x28</string></dict></"
          "plist>",
-         Outcome::Read},
+         Outcome::KeptAside},
         {"a NUL character reference", "<plist><dict><key>k</key><string>a&#0;b</string></dict></plist>",
          Outcome::KeptAside},
     };

@@ -15,17 +15,25 @@ namespace {
 const fs::path kFuzz = fs::path(DUSKFALL_SOURCE_DIR) / "tools/plist/fuzz";
 const fs::path kAssets = fs::path(DUSKFALL_SOURCE_DIR) / "assets";
 
+// The folder of a target's seeds and reproducers: the property-list readers share theirs.
+std::string folderOf(const std::string& target) {
+    if (target == "plist_json") return "json";
+    return target.rfind("plist", 0) == 0 ? "plist" : target;
+}
+
 // The shipped files a target reads in the game, beside its own seeds and reproducers.
 bool shippedInput(const std::string& target, const fs::path& file) {
-    std::string name = file.filename().string(), ext = file.extension().string();
-    if (target.rfind("plist", 0) == 0) return ext == ".xml" || ext == ".plist";
-    if (target == "skeleton") return ext == ".json" && file.string().find("db_resource") != std::string::npos;
+    const std::string folder = folderOf(target), ext = file.extension().string();
+    if (folder == "plist") return ext == ".xml" || ext == ".plist";
+    if (folder == "skeleton" || folder == "json")
+        return ext == ".json" && file.string().find("db_resource") != std::string::npos;
+    if (folder == "picture") return ext == ".png";
     return false;
 }
 
 std::vector<fs::path> inputsOf(const std::string& target) {
     std::vector<fs::path> files;
-    const std::string folder = target.rfind("plist", 0) == 0 ? "plist" : target;
+    const std::string folder = folderOf(target);
     for (const fs::path& dir : {kFuzz / "corpus" / folder, kFuzz / "crashes" / folder}) {
         std::error_code ec;
         for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "SaveFixture.h"
+#include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonFactory.h"
 
 namespace fs = std::filesystem;
@@ -64,4 +65,46 @@ TEST_F(PathConfinementTest, NamesFromASaveThatLeaveTheDataFolderReadAsMissing) {
         "floor");
     EXPECT_NE(factory->loadSkeletonData("db_resource/chief/chief_ske.json"), nullptr);
     factory->clear();
+}
+
+// A link counts where it leads: one that leaves the data or save folder reads as missing, said
+// once, and the content checker refuses it too; links within a folder are followed.
+TEST_F(PathConfinementTest, LinksOutOfTheDataOrSaveFolderReadAsMissing) {
+    const fs::path assets = dir_ / "assets", save = dir_ / "save";
+    fs::create_directories(assets / "img");
+    dir_.put("outside/secret.xml", saves::plistOf({{"cancel", "from outside"}}));
+    fs::create_symlink(dir_ / "outside/secret.xml", assets / "script/ui/linked.xml");
+    fs::create_symlink(dir_ / "outside", assets / "img/out");
+    fs::create_symlink("../ui/uiText_en.xml", assets / "script/ui/inside.xml");
+    fs::create_symlink(dir_ / "outside/secret.xml", save / DataManager::getSlotFileName(5));
+    fs::create_symlink(assets / "globalValue.xml", save / "from_assets.xml");
+
+    const bool quiet = engine::setLogQuiet(false);
+    testing::internal::CaptureStderr();
+    for (const std::string& name :
+         {std::string("script/ui/linked.xml"), std::string("img/out/secret.xml"),
+          (save / DataManager::getSlotFileName(5)).string(), (save / "from_assets.xml").string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files_->isFileExist(name));
+        std::string bytes;
+        EXPECT_FALSE(files_->getContents(name, &bytes));
+        EXPECT_TRUE(files_->getValueMapFromFile(name).empty());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine::setLogQuiet(quiet);
+    EXPECT_NE(said.find("refused script/ui/linked.xml: it is a link out of the folder"), std::string::npos)
+        << said;
+    EXPECT_EQ(engine::lookup(files_->getValueMapFromFile("script/ui/inside.xml"), "cancel").asString(),
+              "Back")
+        << "a link that stays inside is followed";
+
+    std::string refusal;
+    EXPECT_EQ(engine::FileUtils::findInside(assets.string(), "script/ui/linked.xml", &refusal), "");
+    EXPECT_EQ(refusal, "is a link out of the folder");
+    for (const std::string& name : {std::string("../outside/secret.xml"), (dir_ / "outside/secret.xml")}) {
+        EXPECT_EQ(engine::FileUtils::findInside(assets.string(), name, &refusal), "") << name;
+        EXPECT_EQ(refusal, "leaves the folder") << name;
+    }
+    EXPECT_EQ(engine::FileUtils::findInside(assets.string(), "script/ui/none.xml", &refusal), "");
+    EXPECT_EQ(refusal, "") << "a file that is not there is only missing";
 }

@@ -195,7 +195,8 @@ def play(args, assets, save, replay):
     """Plays the replay on the damaged data; what went wrong, or None."""
     try:
         p = subprocess.run([args.game, "--headless", "--assets", assets, "--save-dir", save, "--language", "en",
-                            "--seed", "7", "--replay", replay], capture_output=True, timeout=args.timeout)
+                            "--seed", "7", "--replay", replay, "--output-dir", os.path.dirname(replay)],
+                           capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return f"hung for {args.timeout}s"
     sanitizer = b"ERROR: AddressSanitizer" in p.stderr or b"runtime error:" in p.stderr or \
@@ -212,8 +213,12 @@ def run(job, args, shipped):
     work = tempfile.mkdtemp(prefix="duskfall-broken-")
     try:
         assets = os.path.join(work, "assets")
-        # A tree of links to the shipped files; only the damaged file is a file of its own.
-        subprocess.run(["cp", "-rs", shipped, assets], check=True)
+        # A tree of hard links to the shipped files (a copy across file systems); only the damaged
+        # file is a file of its own. Symbolic links would lead out of the folder, which the game
+        # refuses to follow.
+        if subprocess.run(["cp", "-rl", shipped, assets], capture_output=True).returncode != 0:
+            shutil.rmtree(assets, ignore_errors=True)
+            shutil.copytree(shipped, assets)
         target = os.path.join(assets, job["file"])
         if job["remove"]:
             if os.path.isdir(target):

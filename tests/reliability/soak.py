@@ -106,7 +106,7 @@ def stream(index, args):
             f.write(monkey(rng, frames, work, sessions))
         try:
             end = os.path.join(work, f"dump-{sessions}-end.json")
-            p = subprocess.run([args.game, "--headless", "--save-dir", save, "--replay", replay,
+            p = subprocess.run([args.game, "--headless", "--save-dir", save, "--replay", replay, "--output-dir", work,
                                 "--frames", str(frames), "--dump", end], capture_output=True, timeout=args.timeout)
             err = p.stderr.decode(errors="replace")
             if p.returncode < 0 or "Sanitizer" in err or "runtime error:" in err:

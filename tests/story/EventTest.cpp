@@ -1,6 +1,9 @@
 // Staging events: animations, the visitor, pictures, freezing, rebuilding, travel, closing a
 // case, and the ending.
 #include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
@@ -230,6 +233,120 @@ TEST_F(EventTest, QuestionOffersItsAnswersInOrderAndContinuesWithTheChosenOne) {
     tapNode(scene->questionMenu->getChildren()[0]);
     EXPECT_TRUE(scene->textLayer->isVisible());
     EXPECT_EQ(scene->textBox->contentLabel->getString(), "Left it is.");
+}
+
+}  // namespace
+
+namespace {
+
+// The ending plays once, however often and however the player presses on: the credits show,
+// then the titles, and the scene changes 7.6 s after the last line. The dump tells what the
+// player sees, and so does the frame.
+TEST_F(EventTest, EndingPlaysOnceWhateverIsPressed) {
+    watch();
+    GameScene* scene = enter();
+    play(scene, "last_words");
+    typeOut(scene);
+    tapNode(scene->continueButton);  // "Goodbye." is over: the ending begins
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 continueAt =
+        scene->continueButton->getParent()->convertToWorldSpace(scene->continueButton->getPosition());
+    // Every way to press on, during the credits and during the titles.
+    const std::map<int, std::function<void()>> presses = {
+        {10, [&] { tap(continueAt); }},
+        {60,
+         [&] {
+             input->keyPressed("return");
+             input->keyReleased("return");
+         }},
+        {120,
+         [&] {
+             input->keyPressed("space");
+             input->keyReleased("space");
+         }},
+        {250, [&] { tap(continueAt); }},
+        {300,
+         [&] {
+             input->keyPressed("return");
+             input->keyReleased("return");
+         }},
+    };
+    const engine::Rect creditsArea(90, 200, 190, 170);  // left of every title
+    const engine::Rect titleArea(340, 340, 280, 35);    // "Lamplight Cases"
+    auto ending = [&] { return scene->describeState()["ending"]; };
+    int frame = 0, blackFrames = 0;
+    for (; running() == scene && frame < 1000; ++frame) {
+        if (presses.count(frame)) presses.at(frame)();
+        if (frame == 100) {
+            EXPECT_TRUE(ending().contains("credit"));
+            EXPECT_FALSE(ending().contains("title0"));
+            const OffscreenView::Frame seenNow = seen();
+            EXPECT_GT(count(seenNow, creditsArea, bright), 200) << "the credits are read";
+        }
+        if (frame > 200 && frame < 240 && ending()["cover"] == 255) {
+            ++blackFrames;  // between the pages
+            EXPECT_EQ(ending().size(), 1u) << "nothing shows through: " << ending().dump();
+            EXPECT_EQ(count(seen(), engine::Rect(0, 0, W(), H()), bright), 0);
+        }
+        if (frame == 330) {
+            EXPECT_FALSE(ending().contains("credit"));
+            EXPECT_EQ(ending().value("title0", ""), "Lamplight Cases");
+            EXPECT_EQ(ending().value("title1", ""), "duskfall");
+            EXPECT_EQ(ending().value("thank", ""), "Thank you for playing!");
+            const OffscreenView::Frame seenNow = seen();
+            EXPECT_EQ(count(seenNow, creditsArea, bright), 0) << "nothing is left of the credits";
+            EXPECT_GT(count(seenNow, titleArea, bright), 200) << "the title is read";
+        }
+        frames(1);
+    }
+    EXPECT_GT(blackFrames, 0);
+    int covers = 0;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getName() == "cover1") ++covers;
+    EXPECT_EQ(covers, 1) << "one ending";
+    // 0.4 + 3 + 0.4 twice: the change is asked for at 7.6 s and starts on the next frame.
+    EXPECT_NEAR(frame / 60.0f, 7.6f, 2.5f / 60);
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(SceneManager::curScenePath, "scene/police_station/office/");
+    frames(2);
+    EXPECT_NE(dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()), scene);
+}
+
+}  // namespace
+
+namespace {
+
+// An entry whose script leaves the location before its first line, as the location is built:
+// the player arrives where that script leads, in a scene that works, not in the emptied one.
+TEST_F(EventTest, AnEntryThatLeavesAtOnceLeadsOn) {
+    const struct {
+        int sceneCode;
+        const char* path;  // where the player ends up
+    } cases[] = {{8, "scene/town/street/"}, {9, "scene/police_station/office/"}, {10, "scene/town/office/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sceneCode);
+        ASSERT_NE(enter("scene/town/yard/"), nullptr);
+        // The yard's door leads to the office, whose entry leaves at once.
+        data->setIndependentValue("event", "scene_code", c.sceneCode);
+        data->setIndependentValue("basic", "area", 2);
+        SceneManager::curScene = "town";
+        SceneManager::curScenePath = "scene/town/office/";
+        SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
+        frames(61);  // through the fade
+        GameScene* arrived = running();
+        ASSERT_NE(arrived, nullptr);
+        EXPECT_EQ(SceneManager::curScenePath, c.path);
+        EXPECT_TRUE(arrived->isScheduled("regularUpdate")) << "a live scene";
+        ASSERT_NE(arrived->hero, nullptr);
+        EXPECT_NE(arrived->hero->display, nullptr);
+        EXPECT_EQ(RegularScene::charaLock, 1);
+        EXPECT_TRUE(arrived->isScheduled("hero_move")) << "the joystick walks the hero";
+        EXPECT_TRUE(arrived->talkButton->isVisible());
+        EXPECT_FALSE(arrived->continueButton->isVisible()) << "no dead continue button";
+        frames(1);
+        EXPECT_EQ(running(), arrived) << "and it stays";
+    }
+    EXPECT_EQ(data->getIndependentValue("event", "rebuilt"), 1);
 }
 
 }  // namespace

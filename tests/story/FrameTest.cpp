@@ -1,5 +1,7 @@
 // The scene's frame: the talk partner, the scene's ends, doors and the enter tip, the camera,
 // the joystick's thresholds, doors pushed through, and investigation touches.
+#include <nlohmann/json.hpp>
+
 #include "SceneFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -392,6 +394,164 @@ TEST_F(FrameTest, ShownEvidenceSelectsTheReaction) {
     StuffLibrary::showStuff = "knife";
     tapNode(scene->talkButton);
     EXPECT_EQ(scene->scriptInfo.scriptKey, "chief_knife");
+}
+
+}  // namespace
+
+namespace {
+
+// An investigation begun right after a turn: the hero walks the other way to the area touched,
+// and the way he is drawn agrees with the way the dump says he faces, then and at every later
+// turn (a hero drawn the wrong way round walks backwards for the rest of the game).
+TEST_F(FrameTest, AWalkRightAfterATurnDrawsTheHeroTheWayHeFaces) {
+    GameScene* scene = enter();
+    frames(1);
+    engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+    keys->keyPressed("a");
+    for (int i = 0; i < 10 && !scene->hero->turning; ++i) frames(1);
+    ASSERT_TRUE(scene->hero->turning) << "a turn to the left is under way";
+    keys->keyReleased("a");
+    tapNode(scene->investigateButton);
+    tap(engine::Vec2(0.95f * W(), 0.15f * H()));  // an area to the right (it holds no text)
+    ASSERT_TRUE(scene->hero->walkingToRange);
+    for (int i = 0; i < 900 && scene->investigating; ++i) frames(1);
+    auto hero = [&] { return scene->describeState()["hero"]; };
+    EXPECT_EQ(hero()["facing"], "right") << "he walked to the right";
+    EXPECT_EQ(hero()["drawn"], "right");
+    for (const char* key : {"a", "d", "a"}) {
+        keys->keyPressed(key);
+        frames(30);
+        keys->keyReleased(key);
+        frames(20);
+        const std::string way = key == std::string("a") ? "left" : "right";
+        EXPECT_EQ(hero()["facing"], way) << key;
+        EXPECT_EQ(hero()["drawn"], way) << key;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Back (cancel) while the hero walks to the area touched: the walk stops, no text plays, and the
+// joystick walks him again; he cannot be left moving (or going through a door) under a text.
+TEST_F(FrameTest, CancelDuringTheWalkToAnAreaStopsIt) {
+    GameScene* scene = enter();
+    placeAt(scene->hero, 0.6f * W());
+    frames(1);
+    tapNode(scene->investigateButton);
+    tap(engine::Vec2(0.35f * W(), 0.2f * H()));  // the drawer, to the left
+    ASSERT_TRUE(scene->hero->walkingToRange);
+    frames(5);
+    ASSERT_EQ(scene->hero->state, 1);
+    const float stoppedAt = scene->hero->profile.position.x;
+    tapNode(scene->cancelButton);
+    frames(1);
+    EXPECT_FALSE(scene->hero->walkingToRange);
+    EXPECT_EQ(scene->hero->state, 0) << "he stands";
+    frames(300);
+    EXPECT_NEAR(scene->hero->profile.position.x, stoppedAt, 4.01) << "where Back stopped him";
+    EXPECT_FALSE(scene->textLayer->isVisible()) << "the drawer's text does not play";
+    EXPECT_EQ(RegularScene::charaLock, 1);
+    EXPECT_TRUE(scene->talkButton->isVisible());
+    engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+    keys->keyPressed("d");
+    frames(20);
+    keys->keyReleased("d");
+    EXPECT_GT(scene->hero->profile.position.x, stoppedAt + 10) << "the joystick walks him";
+}
+
+}  // namespace
+
+namespace {
+
+// The music of a location stops when the hero leaves it, however he leaves: the next location
+// plays its own, or none indoors.
+TEST_F(FrameTest, TheMusicStopsWhenTheHeroLeaves) {
+    engine::Audio* audio = engine::Director::getInstance()->getAudio();
+    // Out of the street by its open right end, into the office, which has no music.
+    GameScene* street = enter("scene/town/street/");
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying()) << "the street's clock plays its music";
+    placeAt(street->hero, street->sceneLength + 1);
+    frames(1);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    // Out of the office through its door, with a script's music playing: the street plays the
+    // clock's music again, not the script's.
+    GameScene* office = enter();
+    play(office, "music_play");
+    ASSERT_NE(audio->getCurrentMusic().find("tension"), std::string::npos);
+    placeAt(office->hero, 1.0f * W());
+    holdStick(office, 0, 0.1f * H());
+    frames(1);
+    EXPECT_EQ(audio->getCurrentMusic().find("tension"), std::string::npos) << audio->getCurrentMusic();
+}
+
+// A passer-by on the street becomes the hero's talk partner when they meet, and stops being it
+// when he walks on; what it says can be changed by a script.
+TEST_F(FrameTest, APasserByIsATalkPartnerWhileTheHeroMeetsIt) {
+    GameScene* street = enter("scene/town/street/");
+    RandomPasserby* passer = street->passerbyManager->passers[0];
+    for (int i = 0; i < 1200 && !passer->onStage; ++i) frames(1);
+    ASSERT_TRUE(passer->onStage);
+    street->scriptContent["walker_talk"] = engine::DataList{"g:speak", "Nice day.", "event_t:retold"};
+    street->scriptContent["retold"] = engine::DataList{"g:speak", "Told you."};
+    // The other passer-by keeps its distance.
+    auto others = [&] {
+        for (RandomPasserby* other : street->passerbyManager->passers)
+            if (other != passer && other->display) placeAt(other, street->hero->profile.position.x + 900);
+    };
+    for (const char* said : {"Nice day.", "Told you."}) {
+        SCOPED_TRACE(said);
+        others();
+        placeAt(passer, street->hero->profile.position.x + 20);
+        frames(1);
+        ASSERT_EQ(street->hero->partner, passer);
+        EXPECT_EQ(street->talkButton->getOpacity(), 255);
+        tapNode(street->talkButton);
+        for (int i = 0; i < 600 && !street->textLayer->isVisible(); ++i) frames(1);
+        EXPECT_EQ(street->textBox->contentLabel->getString(), said);
+        EXPECT_FALSE(passer->walking) << "it stops to talk";
+        typeOut(street);
+        tapNode(street->continueButton);
+        ASSERT_EQ(RegularScene::charaLock, 1);
+    }
+    others();
+    placeAt(passer, street->hero->profile.position.x + 400);
+    frames(1);
+    EXPECT_EQ(street->hero->partner, nullptr) << "walked apart";
+    EXPECT_EQ(street->talkButton->getOpacity(), 100);
+}
+
+// A finger on the joystick: a short drag walks, a drag to the rim or beyond runs, a steep drag
+// stands, and lifting the finger stops the hero.
+TEST_F(FrameTest, AJoystickDragWalksOrRunsByHowFarItGoes) {
+    GameScene* scene = enter();
+    auto* stick = scene->uiLayer->getChildByName<HRocker>("joystick");
+    const engine::Vec2 centre = stick->convertToWorldSpace(stick->getChildByName("bg")->getPosition());
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const struct {
+        engine::Vec2 to;  // from the centre, in screen heights
+        int state;
+        float speed;
+    } cases[] = {{{0.06f, 0}, 1, 1.0f},
+                 {{0.12f, 0}, 2, 2.0f},
+                 {{0.5f, 0.05f}, 2, 2.0f},
+                 {{-0.06f, 0}, 1, 1.0f},
+                 {{0.05f, 0.08f}, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x) + ", " + std::to_string(c.to.y));
+        frames(30);
+        input->touchBegan(centre);
+        input->touchMoved(centre + c.to * H());
+        frames(10);
+        EXPECT_EQ(scene->hero->state, c.state);
+        if (c.state > 0) {
+            EXPECT_FLOAT_EQ(scene->hero->speed, c.speed);
+        }
+        input->touchEnded(centre + c.to * H());
+        frames(10);
+        EXPECT_EQ(scene->hero->state, 0) << "the finger lifted";
+    }
 }
 
 }  // namespace

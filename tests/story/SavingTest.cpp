@@ -1,7 +1,6 @@
-// What reaches the slot files during play, read from the files on disk: each event that saves
-// writes the slot file itself (and the others leave it alone), the save panel replaces a used
-// slot with the game as it stands, and a save the disk refuses leaves slot and label as they were
-// and says why on screen.
+// What reaches the slot files during play, read from the files on disk: the save panel replaces
+// a used slot with the game as it stands, and a save the disk refuses leaves slot and label as
+// they were and says why on screen. (Each event's own write of the slot file: ScriptTest.)
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Menu.h"
@@ -62,39 +61,6 @@ protected:
 
     DataManager* data = nullptr;
 };
-
-// A value set in memory just before an event (the "marker") reaches the file only if the event
-// writes it itself.
-TEST_F(SavingTest, EventsThatSaveWriteTheSlotFileThemselvesAndTheOthersDoNot) {
-    const struct {
-        const char* step;
-        bool writes;
-        const char* section;  // what the event put into the file, when it writes
-        const char* key;
-        int value;
-    } cases[] = {
-        {"event_is:pen", true, "stuff", "pen", 1},     {"event_is:knife", false, "", "", 0},  // already held
-        {"event_rs:badge", true, "stuff", "badge", 1}, {"event_d:seen_it", true, "event", "seen_it", 1},
-        {"event_c:9", true, "basic", "hour", 9},       {"event_tp:street", true, "basic", "area", 1},
-        {"event_case_end", true, "basic", "case", 2},  {"event_follower:reporter", false, "", "", 0},
-        {"event_dfollower", false, "", "", 0},         {"event_m:tension", false, "", "", 0},
-        {"event_t:after", false, "", "", 0},
-    };
-    int marker = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        GameScene* scene = enter();
-        data->setIndependentValue("stuff", "knife", 1);
-        data->setIndependentValue("event", "marker", ++marker);
-        scene->scriptContent["saving"] = engine::DataList{c.step};
-        play(scene, "saving");
-        const engine::DataMap file = slotFile(1);
-        EXPECT_EQ(valueIn(file, "event", "marker") == marker, c.writes);
-        if (c.writes) {
-            EXPECT_EQ(valueIn(file, c.section, c.key), c.value);
-        }
-    }
-}
 
 TEST_F(SavingTest, SavingOverAUsedSlotReplacesItWithTheGameAsItStands) {
     // Slot 3 holds another game; slot 1 is being played, with a change not written yet.

@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Camera.h"
 #include "story/GameScene.h"
+#include "support/OffscreenView.h"
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
 #include "widgets/TimeCounter.h"
@@ -28,6 +29,9 @@ protected:
     GameScene* enter(const std::string& path = "scene/town/office/") {
         engine::Director* director = engine::Director::getInstance();
         if (director->getRunningScene()) director->reset();
+        if (watching_) {
+            EXPECT_TRUE(offscreen.open(engine::Size(W(), H())));
+        }
         SceneManager::curScene = "town";
         SceneManager::curScenePath = path;
         GameScene* scene = GameScene::create();
@@ -56,6 +60,29 @@ protected:
         frames(1);
     }
 
+    /// What the player sees: from now on scenes draw into an offscreen frame, which seen() draws
+    /// and reads back.
+    void watch() {
+        watching_ = true;
+        ASSERT_TRUE(offscreen.open(engine::Size(W(), H()))) << "no offscreen renderer";
+    }
+    OffscreenView::Frame seen() { return offscreen.draw(); }
+    /// How many pixels of the design rectangle (x, y, width, height; y up) pass `test`.
+    template <class Test>
+    int count(const OffscreenView::Frame& frame, const engine::Rect& area, Test test) const {
+        int n = 0;
+        for (float y = area.getMinY(); y < area.getMaxY(); ++y)
+            for (float x = area.getMinX(); x < area.getMaxX(); ++x)
+                if (test(offscreen.pixelAtDesign(frame, x + 0.5f, y + 0.5f))) ++n;
+        return n;
+    }
+    static bool bright(const engine::Color4B& c) { return c.r > 150 && c.g > 150 && c.b > 150; }
+
     static float W() { return 960; }
     static float H() { return 540; }
+
+    OffscreenView offscreen;
+
+private:
+    bool watching_ = false;
 };

@@ -225,3 +225,40 @@ TEST_F(SceneSetupTest, SavedFollowerIsRecreatedWhenNoneIsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The partner an entry places and the hero face each other, however each stood: the hero is
+// turned (and drawn turned) when he looked the partner's way.
+TEST_F(SceneSetupTest, TheHeroFacesTheEntrysPartner) {
+    const struct {
+        const char* what;
+        int sceneCode;
+        float heroAt;  // heroPositionX in screen widths
+        bool partnerLeft;
+    } cases[] = {
+        {"partner turned left, hero looking right", 5, 0.2f, true},
+        {"partner turned left, hero looking left (he came from the right half)", 5, 0.9f, true},
+        {"partner looking right, hero looking right", 11, 0.2f, false},
+        {"partner looking right, hero looking left", 11, 0.9f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->setIndependentValue("event", "scene_code", c.sceneCode);
+        RegularScene::heroPositionX = c.heroAt * W();
+        GameScene* scene = enter();
+        GeneralCharacter* partner = scene->hero->partner;
+        ASSERT_NE(partner, nullptr);
+        EXPECT_EQ(partner->facingLeft, c.partnerLeft);
+        const float px = partner->profile.position.x, hx = scene->hero->profile.position.x;
+        EXPECT_FLOAT_EQ(hx, c.partnerLeft ? px - scene->hero->height / 2 : px + scene->hero->height / 2)
+            << "in front of the partner";
+        EXPECT_EQ(scene->hero->facingLeft, !c.partnerLeft) << "turned to the partner";
+        EXPECT_EQ(scene->hero->drawnLeft(), scene->hero->facingLeft);
+        frames(20);
+        EXPECT_EQ(scene->hero->facingLeft, !c.partnerLeft) << "and still so once the scene runs";
+        EXPECT_EQ(scene->hero->drawnLeft(), scene->hero->facingLeft);
+    }
+}
+
+}  // namespace

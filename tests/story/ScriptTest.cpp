@@ -1,6 +1,8 @@
 // Playing scripts: dialogue lines that wait for continue, runs of events within one call, the
 // end of a script giving control back, and the value, music, follower and clock events.
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
@@ -194,6 +196,107 @@ TEST_F(SceneDumpTest, DumpShowsTheScriptAndTheTextTypedSoFar) {
     typeOut(scene);
     EXPECT_EQ(scene->describeState()["text"], "Done\nsoon.");
     EXPECT_EQ(scene->describeState()["panels"]["save_slots"].size(), 6u);
+}
+
+}  // namespace
+
+#include "engine/scene/Menu.h"
+#include "engine/skeleton/ArmatureDisplay.h"
+
+namespace {
+
+// Every kind of event, each as the only step of a script: what it does, and whether it writes
+// the slot file itself. A value set in memory just before shows whether the file was written:
+// it is on disk afterwards exactly when the event wrote; an event that writes finds what it
+// changed on disk.
+TEST_F(ScriptTest, EveryEventKindHasItsEffectAndWritesTheSlotOnlyWhenItShould) {
+    auto playing = [](GeneralCharacter* who, const char* animation) {
+        if (!who || !who->display) return false;
+        for (engine::AnimationState* state : who->display->getArmature()->getStates())
+            if (state->getName() == animation && !state->isFadingOut()) return true;
+        return false;
+    };
+    struct Case {
+        std::string step;
+        bool writes;
+        std::function<void(GameScene*)> before;
+        std::function<bool(GameScene*)> done;
+    };
+    const std::vector<Case> cases = {
+        {"event_q:which", false, nullptr,
+         [](GameScene* s) { return s->questionMenu->getParent() == s->uiLayer; }},
+        {"event_is:knife", true, nullptr, [&](GameScene*) { return fileValue("stuff", "knife") == 1; }},
+        {"event_is:knife", false, [&](GameScene*) { data->setIndependentValue("stuff", "knife", 2); },
+         [&](GameScene*) { return data->getIndependentValue("stuff", "knife") == 2; }},
+        {"event_rs:badge", true, [&](GameScene*) { data->setIndependentValue("stuff", "badge", 2); },
+         [&](GameScene*) { return fileValue("stuff", "badge") == 3; }},
+        {"event_r", false, nullptr, [](GameScene* s) { return s->scriptInfo.stepIndex == 0; }},
+        // A talk tag for the passer-by talked to; here nobody is (the change itself: FrameTest).
+        {"event_t:after", false, nullptr, [](GameScene*) { return true; }},
+        {"event_d:door_seen", true, nullptr,
+         [&](GameScene*) { return fileValue("event", "door_seen") == 1; }},
+        {"event_m:tension", false, nullptr,
+         [](GameScene*) {
+             return engine::Director::getInstance()->getAudio()->getCurrentMusic().find("tension") !=
+                    std::string::npos;
+         }},
+        {"event_ha:nod", false, nullptr, [&](GameScene* s) { return playing(s->hero, "nod"); }},
+        {"event_ga:nod", false, nullptr, [&](GameScene* s) { return playing(s->hero->partner, "nod"); }},
+        {"event_fa:nod", false, nullptr,
+         [&](GameScene* s) { return playing(s->follower, "nod") && !playing(s->hero, "nod"); }},
+        {"event_ega:nod", false, [&](GameScene* s) { play(s, "bring_clerk"); },
+         [&](GameScene* s) { return playing(s->visitor, "nod") && !playing(s->hero->partner, "nod"); }},
+        {"event_sleep", false, nullptr, [](GameScene* s) { return !s->textLayer->isVisible(); }},
+        // The location built again writes the slot, as every assembly does.
+        {"event_update", true, nullptr, [](GameScene* s) { return s->ended; }},
+        {"event_end", false, nullptr, [](GameScene* s) { return s->getChildByName("cover1") != nullptr; }},
+        {"event_follower:reporter", false, nullptr,
+         [](GameScene*) { return GameHero::follower == "reporter"; }},
+        {"event_dfollower", false, nullptr, [](GameScene*) { return GameHero::follower == "null"; }},
+        {"event_eg:clerk", false, nullptr,
+         [](GameScene* s) { return s->visitor && s->visitor->profile.name == "clerk"; }},
+        {"event_deg", false, [&](GameScene* s) { play(s, "bring_clerk"); },
+         [](GameScene* s) { return s->visitor && s->visitor->leaving; }},
+        {"event_tp:street", true, nullptr, [&](GameScene*) { return fileValue("basic", "area") == 1; }},
+        {"event_c:20", true, nullptr, [&](GameScene*) { return fileValue("basic", "hour") == 20; }},
+        {"event_add_img:one", false, nullptr,
+         [](GameScene* s) { return s->getChildByName("demo") != nullptr; }},
+        {"event_del_img", false, [&](GameScene* s) { play(s, "two_pictures"); },
+         [](GameScene* s) { return s->getChildByName("demo") == nullptr; }},
+        {"event_case_end", true, nullptr, [&](GameScene*) { return fileValue("basic", "case") == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        data->setIndependentValue("event", "scene_code", 5);  // the chief stands as partner
+        GameHero::follower = "reporter";
+        scene = enter();
+        scene->scriptContent["bring_clerk"] = engine::DataList{"event_eg:clerk"};
+        scene->scriptContent["one_event"] = engine::DataList{c.step};
+        if (c.before) c.before(scene);
+        data->setIndependentValue("event", "unsaved", 1);
+        play(scene, "one_event");
+        EXPECT_TRUE(c.done(scene));
+        EXPECT_EQ(fileValue("event", "unsaved"), c.writes ? 1 : 0)
+            << (c.writes ? "the event writes the slot file" : "the event leaves the slot file alone");
+        data->setIndependentValue("event", "unsaved", 0);
+        data->writeIndependentValueToFile();
+        data->setIndependentValue("basic", "case", 1);
+        data->setIndependentStringValue("basic", "path", "scene/town/office/");
+        data->setIndependentValue("stuff", "knife", 0);
+        GameHero::follower.clear();
+    }
+}
+
+// The ending writes the slot file at its very end, with the office as the place to go on from.
+TEST_F(ScriptTest, TheEndingWritesTheOfficeToTheSlotWhenItIsOver) {
+    data->setIndependentValue("event", "unsaved", 1);
+    play(scene, "ending");
+    frames(7 * 60);
+    EXPECT_EQ(fileValue("event", "unsaved"), 0) << "nothing is written while it plays";
+    frames(60);
+    EXPECT_EQ(fileValue("event", "unsaved"), 1);
+    EXPECT_EQ(engine::lookup(engine::lookup(slotFile(), "basic").asMap(), "path").asString(),
+              "scene/police_station/office/");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // scene assembles from its files, the hero stands in it, the script that greets the player plays
 // to its end through the continue button (the first answer to any question), and walking to
 // either end and back neither crashes nor leaves the hero outside the scene.
+#include <set>
+
 #include "SceneFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/ui/Button.h"
+#include "menus/MapSelection.h"
 
 namespace {
 
@@ -40,10 +43,17 @@ protected:
 TEST_P(ShippedLocationsTest, EveryLocationAssemblesAndPlays) {
     DataManager* data = startData(GetParam());
     data->setIndependentValue("basic", "case", 1);  // past the opening
-    const std::map<std::string, int> areaCodes = {
-        {"police_station", 0}, {"wine_estate", 1},  {"food_factory", 2}, {"town_daily", 3},
-        {"agora", 4},          {"new_district", 5}, {"old_district", 6}};
+    // The map's own table: every area has a code of its own, or its locations could not be told
+    // from another area's by the story's conditions.
+    const engine::DataMap& areaCodes = MapSelection::areaCodes();
     const engine::DataMap paths = engine::FileUtils::getInstance()->getValueMapFromFile("scene/path.xml");
+    std::set<int> codesSeen;
+    for (const auto& area : paths) {
+        if (area.first == "main_street") continue;
+        ASSERT_EQ(areaCodes.count(area.first), 1u) << area.first << " has no scene code on the map";
+        EXPECT_TRUE(codesSeen.insert(engine::lookup(areaCodes, area.first).asInt()).second)
+            << area.first << " shares its scene code";
+    }
     int built = 0, walked = 0;
     for (const auto& area : paths) {
         if (area.first == "main_street") continue;
@@ -53,8 +63,7 @@ TEST_P(ShippedLocationsTest, EveryLocationAssemblesAndPlays) {
             SCOPED_TRACE(area.first + "/" + scene.first);
             engine::Director::getInstance()->reset();
             // Arriving here records the place, as doors and the map do.
-            const auto code = areaCodes.find(area.first);
-            data->setIndependentValue("event", "scene_code", code == areaCodes.end() ? 0 : code->second);
+            data->setIndependentValue("event", "scene_code", engine::lookup(areaCodes, area.first).asInt());
             data->setIndependentValue("basic", "area", engine::lookup(codes, scene.first).asInt());
             RegularScene::heroPositionX = 0;
             SceneManager::curScene = area.first;
@@ -84,7 +93,7 @@ TEST_P(ShippedLocationsTest, EveryLocationAssemblesAndPlays) {
             ++walked;
         }
     }
-    EXPECT_GE(built, 11) << "the town has eleven locations";
+    EXPECT_GE(built, 13) << "the town has thirteen locations";
     EXPECT_GE(walked, 1);
 }
 

@@ -29,7 +29,7 @@ protected:
         saveDir = pattern + "/";
         engine::Director::getInstance()->reset();
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setAssetsRoot(std::string(DUSKFALL_TEST_DIR) + "/fixtures/assets");
+        files->setAssetsRoot(fixtureAssets());
         files->setWritablePath(saveDir);
         DataManager::destroyInstance();
         GeneralCharacter::characterFactory->clear();
@@ -41,6 +41,30 @@ protected:
         GeneralCharacter::characterFactory->clear();
         std::error_code ec;
         std::filesystem::remove_all(saveDir, ec);
+    }
+
+    /// The fixture's data as a folder of its own, made once per test program: the fixture links
+    /// to the shipped font and interface pictures, and the game follows no link out of its data
+    /// folder, so the copy holds what they lead to.
+    static const std::string& fixtureAssets() {
+        struct Copy {
+            std::string folder;
+            Copy() {
+                std::string pattern =
+                    (std::filesystem::temp_directory_path() / "duskfall-story-assets-XXXXXX").string();
+                if (!::mkdtemp(pattern.data())) return;
+                folder = pattern + "/assets";
+                std::filesystem::copy(std::string(DUSKFALL_SOURCE_DIR) + "/tests/story/fixtures/assets",
+                                      folder, std::filesystem::copy_options::recursive);
+            }
+            ~Copy() {
+                std::error_code ec;
+                if (!folder.empty())
+                    std::filesystem::remove_all(std::filesystem::path(folder).parent_path(), ec);
+            }
+        };
+        static const Copy copy;
+        return copy.folder;
     }
 
     /// Makes the value store as a process start would, in English (0) or Chinese (1), with the

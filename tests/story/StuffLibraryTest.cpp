@@ -119,3 +119,36 @@ TEST_F(StuffLibraryTest, DiscardAsksThenRemovesOnePieceAndWritesTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry is chosen when the touch on it ends there, not when it begins: a touch that starts on
+// an entry and drags the list along chooses nothing.
+TEST_F(StuffLibraryTest, AnEntryIsChosenWhenTheTouchEndsOnIt) {
+    data->setIndependentValue("stuff", "knife", 1);
+    data->setIndependentValue("stuff", "badge", 1);
+    StuffLibrary* library = build();
+    frames(1);
+    engine::Widget* knife = list(library)->getItem(1);
+    const engine::Rect box = knife->getBoundingBox();
+    const engine::Vec2 on =
+        knife->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    input->touchBegan(on);
+    EXPECT_EQ(library->selectedStuff, "") << "not yet";
+    EXPECT_EQ(library->nameLabel->getString(), "");
+    input->touchEnded(on);
+    EXPECT_EQ(library->selectedStuff, "knife");
+    EXPECT_EQ(library->nameLabel->getString(), "Knife");
+
+    engine::Widget* badge = list(library)->getItem(0);
+    const engine::Rect badgeBox = badge->getBoundingBox();
+    const engine::Vec2 from =
+        badge->getParent()->convertToWorldSpace(engine::Vec2(badgeBox.getMidX(), badgeBox.getMidY()));
+    input->touchBegan(from);
+    for (int i = 1; i <= 5; ++i) input->touchMoved(from + engine::Vec2(20.0f * float(i), 0));
+    input->touchEnded(from + engine::Vec2(100, 0));
+    EXPECT_EQ(library->selectedStuff, "knife") << "a drag chose nothing";
+}
+
+}  // namespace

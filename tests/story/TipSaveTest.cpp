@@ -262,3 +262,31 @@ TEST_F(SavePanelTest, MapAndTitleOptionsEndTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chosen tip's menu fades for 0.2 s; touching any of its items meanwhile changes nothing: the
+// tip chosen plays on from its first line.
+TEST_F(TipTest, TheFadingTipMenuTakesNoSecondTouch) {
+    for (int second : {0, 1, 2}) {
+        SCOPED_TRACE("then item " + std::to_string(second));
+        touchHero();
+        frames(20);
+        std::vector<engine::Node*> items(tipMenu()->getChildren().begin(), tipMenu()->getChildren().end());
+        tapNode(items[0]);  // "Current situation": the third tip plays
+        ASSERT_EQ(scene->textBox->contentLabel->getString(), "Third tip.");
+        frames(3);
+        tapNode(items[size_t(second)]);
+        EXPECT_EQ(scene->scriptInfo.scriptKey, "tip_c");
+        EXPECT_TRUE(scene->textLayer->isVisible());
+        EXPECT_EQ(scene->textBox->contentLabel->getString(), "Third tip.");
+        EXPECT_EQ(RegularScene::charaLock, 0);
+        EXPECT_FALSE(scene->tipMenuOpen);
+        frames(20);
+        typeOut(scene);
+        tapNode(scene->continueButton);
+        ASSERT_EQ(RegularScene::charaLock, 1) << "the tip is over";
+    }
+}
+
+}  // namespace

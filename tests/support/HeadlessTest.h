@@ -1,6 +1,7 @@
 // A test fixture that runs the engine as a headless game does: an offscreen view drawn by the real
-// SDL renderer, the silent music recorder, the shipped assets as search root and a fresh writable
-// directory. Tests build a scene, run frames, and read back the pixels of the last frame.
+// SDL renderer (OffscreenView), the silent music recorder, the shipped assets as search root and
+// a fresh writable directory. Tests build a scene, run frames, and read back the pixels of the
+// last frame.
 //
 // Sizes: override frameSize() for another offscreen frame; the design resolution is 960 x 540
 // and the content scale factor 1 unless a test changes them.
@@ -20,19 +21,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/View.h"
+#include "support/OffscreenView.h"
 
 class HeadlessTest : public ::testing::Test {
 public:
-    /// The last drawn frame, top row first.
-    struct Frame {
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-        engine::Color4B at(int x, int y) const {
-            if (x < 0 || y < 0 || x >= width || y >= height) return engine::Color4B(0, 0, 0, 0);
-            const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-            return engine::Color4B(p[0], p[1], p[2], p[3]);
-        }
-    };
+    using Frame = OffscreenView::Frame;
 
 protected:
     virtual engine::Size frameSize() const { return engine::Size(960, 540); }
@@ -46,14 +39,9 @@ protected:
         previousAssets_ = files->getAssetsRoot();
         files->setAssetsRoot(std::string(DUSKFALL_SOURCE_DIR) + "/assets");
         files->setWritablePath(writable_);
-        engine::Size size = frameSize();
-        view_ = engine::createHeadlessView(int(size.width), int(size.height));
-        ASSERT_NE(view_, nullptr);
-        view_->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::SHOW_ALL);
-        director->setView(view_);
+        ASSERT_TRUE(offscreen_.open(frameSize())) << "no offscreen renderer";
         director->setAudio(&audio_);
         director->setContentScaleFactor(1);
-        ASSERT_NE(renderer(), nullptr) << "no offscreen renderer";
     }
 
     void TearDown() override {
@@ -65,8 +53,8 @@ protected:
     }
 
     engine::Director* director() const { return engine::Director::getInstance(); }
-    engine::View* view() const { return view_; }
-    engine::SdlRenderer* renderer() const { return static_cast<engine::SdlRenderer*>(view_->getRenderer()); }
+    engine::View* view() const { return offscreen_.view(); }
+    engine::SdlRenderer* renderer() const { return offscreen_.renderer(); }
     engine::HeadlessAudio& audio() { return audio_; }
     const std::string& writablePath() const { return writable_; }
 
@@ -77,22 +65,10 @@ protected:
         for (int i = 0; i < n; ++i) director()->mainLoop(1.0f / 60.0f);
     }
     /// Draws the running scene once (no logic) and returns the pixels.
-    Frame draw() {
-        director()->drawScene();
-        return lastFrame();
-    }
-    Frame lastFrame() const {
-        Frame f;
-        f.rgba = renderer()->readPixels(&f.width, &f.height);
-        return f;
-    }
+    Frame draw() { return offscreen_.draw(); }
+    Frame lastFrame() const { return offscreen_.lastFrame(); }
     /// The frame pixel under a design point (y up), through the letter-box.
-    void designToPixel(float x, float y, int* px, int* py) const {
-        engine::Rect vp = view_->getViewportRect();
-        float s = view_->getScale();
-        *px = int(vp.origin.x + x * s);
-        *py = int(vp.origin.y + (view_->getDesignResolutionSize().height - y) * s);
-    }
+    void designToPixel(float x, float y, int* px, int* py) const { offscreen_.designToPixel(x, y, px, py); }
     /// Of a grid of every tenth pixel each way, how many are lit (not near black).
     static int countLit(const Frame& f) {
         int lit = 0;
@@ -101,13 +77,11 @@ protected:
         return lit;
     }
     engine::Color4B pixelAtDesign(const Frame& f, float x, float y) const {
-        int px = 0, py = 0;
-        designToPixel(x, y, &px, &py);
-        return f.at(px, py);
+        return offscreen_.pixelAtDesign(f, x, y);
     }
 
 private:
-    engine::View* view_ = nullptr;
+    OffscreenView offscreen_;
     engine::HeadlessAudio audio_;
     std::string writable_;
     std::string previousAssets_;

@@ -1,20 +1,32 @@
 #include "ContentChecker.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
+#include "TextChecks.h"
+#include "engine/files/DataShapes.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
+#include "engine/files/WholeFile.h"
+#include "engine/render/sdl/PictureDecoder.h"
+#include "engine/render/sdl/SdlFont.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/TextureAtlasData.h"
 
 using engine::DataList;
 using engine::DataMap;
 using engine::DataValue;
+namespace fs = std::filesystem;
+using engine::listOf;
+using engine::mapOf;
 
 namespace {
 
@@ -47,14 +59,6 @@ bool isNumber(const DataValue& v) {
     return isInt(v) || v.getType() == DataValue::Type::FLOAT || v.getType() == DataValue::Type::DOUBLE;
 }
 
-const DataMap& mapOf(const DataValue& v) {
-    static const DataMap empty;
-    return isMap(v) ? v.asMap() : empty;
-}
-const DataList& listOf(const DataValue& v) {
-    static const DataList empty;
-    return isList(v) ? v.asList() : empty;
-}
 bool has(const DataMap& m, const std::string& key) {
     return m.find(key) != m.end();
 }
@@ -73,11 +77,13 @@ std::string dot(const std::string& key, const std::string& field) {
     return key.empty() ? field : key + "." + field;
 }
 
-// The events of a script, in order: the steps whose first five characters are "event".
-std::vector<std::string> eventsOf(const DataValue& steps) {
-    std::vector<std::string> out;
-    for (const auto& s : listOf(steps))
-        if (s.asString().compare(0, 5, "event") == 0) out.push_back(s.asString());
+// The event steps of a script, in order, with their places: the steps whose first five
+// characters are "event".
+std::vector<std::pair<size_t, std::string>> eventsOf(const DataValue& steps) {
+    std::vector<std::pair<size_t, std::string>> out;
+    const DataList& list = listOf(steps);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].asString().compare(0, 5, "event") == 0) out.emplace_back(i, list[i].asString());
     return out;
 }
 
@@ -106,24 +112,41 @@ bool ContentChecker::isValidCondition(const std::string& cond) {
     return i > digits && i == cond.size();
 }
 
-bool ContentChecker::exists(const std::string& rel) const {
-    struct stat st;
-    return stat((root_ + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+std::string ContentChecker::find(const std::string& rel) {
+    // By the game's own rule: a name that climbs out, or a link out of the folder, reads as missing.
+    std::string refusal;
+    std::string full = engine::FileUtils::findInside(root_, rel, &refusal);
+    if (!refusal.empty()) report(rel, "", "the game reads it as missing: it " + refusal);
+    return full;
+}
+
+bool ContentChecker::exists(const std::string& rel) {
+    return !find(rel).empty();
 }
 
 void ContentChecker::report(const std::string& file, const std::string& key, const std::string& message) {
-    std::string id = file + "\n" + key + "\n" + message;
+    report(file, key, -1, message);
+}
+
+void ContentChecker::report(const std::string& file, const std::string& key, int step,
+                            const std::string& message) {
+    const std::string where = step >= 0 ? at(key, size_t(step)) : key;
+    std::string id = file + "\n" + where + "\n" + message;
     if (!reported_.insert(id).second) return;
-    problems_.push_back({file, key, message});
+    problems_.push_back({file, where, message, step});
 }
 
 DataValue ContentChecker::load(const std::string& rel, bool required) {
-    std::ifstream in(root_ + rel, std::ios::binary);
-    if (!in) {
+    const std::string full = find(rel);
+    if (full.empty()) {
         if (required) report(rel, "", "missing");
         return DataValue();
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!engine::readWholeFile(full, &text, &why)) {
+        report(rel, "", "cannot be read (" + why + ")");
+        return DataValue();
+    }
     if (text.empty()) {
         report(rel, "", "empty");
         return DataValue();
@@ -197,41 +220,118 @@ void ContentChecker::needScript(const std::string& script, const std::string& fi
 }
 
 void ContentChecker::needPicture(const std::string& rel, const std::string& file, const std::string& key) {
-    if (!exists(rel)) report(file, key, "missing picture " + rel);
+    const std::string full = find(rel);
+    if (full.empty()) {
+        report(file, key, "missing picture " + rel);
+        return;
+    }
+    const std::string problem = pictureProblem(full, nullptr);
+    if (!problem.empty()) report(file, key, "picture " + rel + ": " + problem);
+}
+
+void ContentChecker::decodeAllPictures() {
+    // Decoding is most of the checker's time: every picture of the folder is read up front, four
+    // at a time. Links are not followed; what they lead to is found (or refused) when named.
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (!it->is_symlink() && it->is_regular_file() && (ext == ".png" || ext == ".jpg" || ext == ".jpeg"))
+            files.push_back(
+                engine::FileUtils::findInside(root_, it->path().lexically_relative(root_).string()));
+    }
+    engine::SdlRenderer::initLibraries();
+    std::atomic<size_t> next{0};
+    std::mutex done;
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            Picture picture = examine(files[i]);
+            std::lock_guard<std::mutex> lock(done);
+            pictures_.emplace(files[i], std::move(picture));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
+}
+
+ContentChecker::Picture ContentChecker::examine(const std::string& full) {
+    // The header first, as the game reads it: a picture beyond the bound is never decoded.
+    Picture picture;
+    if (engine::readPictureFileSize(full, &picture.size, &picture.problem) &&
+        !engine::PictureDecoder::decode(full).ok)
+        picture.problem = "damaged or cut short: it cannot be decoded";
+    return picture;
+}
+
+std::string ContentChecker::pictureProblem(const std::string& full, engine::PictureSize* size) {
+    auto known = pictures_.find(full);
+    if (known == pictures_.end()) known = pictures_.emplace(full, examine(full)).first;
+    if (size) *size = known->second.size;
+    return known->second.problem;
 }
 
 void ContentChecker::needSkeleton(const std::string& name, const std::string& file, const std::string& key) {
     // Each skeleton is reported once, at its first mention.
     if (!skeletonsSeen_.insert(name).second) return;
-    std::string base = "db_resource/" + name + "/" + name;
-    std::ifstream ske(root_ + base + "_ske.json");
-    if (!ske) {
+    const std::string folder = "db_resource/" + name + "/";
+    const std::string base = folder + name;
+    const std::string skeletonFile = find(base + "_ske.json");
+    if (skeletonFile.empty()) {
         report(file, key, "missing skeleton " + base + "_ske.json");
         return;
     }
-    std::ifstream tex(root_ + base + "_tex.json");
-    if (!tex) {
+    const std::string atlasFile = find(base + "_tex.json");
+    if (atlasFile.empty()) {
         report(file, key, "missing atlas " + base + "_tex.json");
         return;
     }
-    nlohmann::json skeleton = nlohmann::json::parse(ske, nullptr, false);
-    nlohmann::json atlas = nlohmann::json::parse(tex, nullptr, false);
-    if (skeleton.is_discarded() || !skeleton.is_object()) {
-        report(file, key, "unreadable skeleton " + base + "_ske.json");
+    // Loaded as the game loads them, so that whatever it would refuse is said here.
+    std::string text, error;
+    std::shared_ptr<engine::SkeletonData> skeleton;
+    if (engine::readWholeFile(skeletonFile, &text, &error))
+        skeleton = engine::SkeletonData::parse(text, 1.0f, &error);
+    if (!skeleton) {
+        report(file, key, "unreadable skeleton " + base + "_ske.json: " + error);
         return;
     }
-    if (atlas.is_discarded() || !atlas.is_object() ||
-        !atlas.value("imagePath", nlohmann::json()).is_string()) {
-        report(file, key, "unreadable atlas " + base + "_tex.json");
+    std::shared_ptr<engine::TextureAtlasData> atlas;
+    if (engine::readWholeFile(atlasFile, &text, &error))
+        atlas = engine::TextureAtlasData::parse(text, folder, &error);
+    if (!atlas) {
+        report(file, key, "unreadable atlas " + base + "_tex.json: " + error);
         return;
     }
-    std::string image = "db_resource/" + name + "/" + atlas["imagePath"].get<std::string>();
-    if (!exists(image)) report(file, key, "missing atlas image " + image);
+    const std::string image = atlas->getImagePath();
+    const std::string imageFile = find(image);
+    engine::PictureSize size;
+    if (imageFile.empty()) {
+        report(file, key, "missing atlas image " + image);
+    } else if (std::string problem = pictureProblem(imageFile, &size); !problem.empty()) {
+        report(file, key, "atlas image " + image + ": " + problem);
+    } else {
+        for (const std::string& region : atlas->getRegionNames()) {
+            const engine::Rect& r = atlas->getRegion(region)->pixels;
+            if (r.getMaxX() > float(size.width) || r.getMaxY() > float(size.height))
+                report(file, key,
+                       "region '" + region + "' of " + base + "_tex.json lies outside its " +
+                           std::to_string(size.width) + " x " + std::to_string(size.height) + " image");
+        }
+    }
     std::set<std::string>& names = animations_[name];
-    for (const auto& armature : skeleton.value("armatures", nlohmann::json::array()))
-        for (const auto& anim : armature.value("animations", nlohmann::json::array()))
-            if (anim.is_object() && anim.value("name", nlohmann::json()).is_string())
-                names.insert(anim["name"].get<std::string>());
+    for (const engine::ArmatureData& armature : skeleton->getArmatures())
+        for (const engine::AnimationData& animation : armature.animations) names.insert(animation.name);
+}
+
+void ContentChecker::checkFont() {
+    const std::string rel = "fonts/black.ttf";
+    const std::string full = find(rel);
+    if (full.empty()) {
+        report(rel, "", "missing: every text of the game is drawn with it");
+        return;
+    }
+    const std::string problem = engine::SdlFont::problemWith(full);
+    if (!problem.empty()) report(rel, "", problem);
 }
 
 void ContentChecker::needCharacter(const std::string& id, const std::string& file, const std::string& key) {
@@ -319,29 +419,18 @@ void ContentChecker::checkLanguages() {
     };
     const Pair pairs[] = {{scripts_, "script/dialogue/scriptContent_"},
                           {questions_, "script/dialogue/questionList_"},
-                          {info_, "script/details/info_"}};
+                          {info_, "script/details/info_"},
+                          {ui_, "script/ui/uiText_"}};
+    // (An interface text that every language needs is reported as missing below instead.)
+    auto required = [this](const DataMap* maps, const std::string& key) {
+        return maps == ui_ && std::find(std::begin(kUiKeys), std::end(kUiKeys), key) != std::end(kUiKeys);
+    };
     for (const Pair& p : pairs) {
         for (int l = 0; l < 2; ++l)
             for (const std::string& key : sortedKeys(p.maps[1 - l]))
-                if (!has(p.maps[l], key))
+                if (!has(p.maps[l], key) && !required(p.maps, key))
                     report(std::string(p.stem) + kLanguages[l] + ".xml", key,
                            std::string("present in ") + kLanguages[1 - l] + " but missing here");
-    }
-    // The same events in the same order in both languages (only the texts differ).
-    for (const std::string& key : sortedKeys(scripts_[0]))
-        if (has(scripts_[1], key) && eventsOf(scripts_[0].at(key)) != eventsOf(scripts_[1].at(key)))
-            report("script/dialogue/scriptContent_zh.xml", key, "its events differ from the English script");
-    // The same answers, leading to the same scripts, in both languages.
-    for (const std::string& key : sortedKeys(questions_[0])) {
-        if (!has(questions_[1], key)) continue;
-        const DataList& en = listOf(questions_[0].at(key));
-        const DataList& zh = listOf(questions_[1].at(key));
-        bool same = en.size() == zh.size();
-        for (size_t i = 0; same && i < en.size(); ++i)
-            same = !listOf(en[i]).empty() && !listOf(zh[i]).empty() &&
-                   listOf(en[i])[0].asString() == listOf(zh[i])[0].asString();
-        if (!same)
-            report("script/dialogue/questionList_zh.xml", key, "its answers differ from the English ones");
     }
     for (int l = 0; l < 2; ++l) {
         const std::string file = std::string("script/ui/uiText_") + kLanguages[l] + ".xml";
@@ -354,6 +443,44 @@ void ContentChecker::checkLanguages() {
             if (texts.size() != 2 || !isString(texts[0]) || !isString(texts[1]))
                 report(std::string("script/details/info_") + kLanguages[l] + ".xml", id,
                        "must be a name and a description");
+        }
+    }
+}
+
+void ContentChecker::checkParity() {
+    // Only the texts differ between the languages: the same events in the same order.
+    const std::string scripts = "script/dialogue/scriptContent_zh.xml";
+    for (const std::string& key : sortedKeys(scripts_[0])) {
+        if (!has(scripts_[1], key)) continue;
+        const auto en = eventsOf(scripts_[0].at(key));
+        const auto zh = eventsOf(scripts_[1].at(key));
+        for (size_t k = 0; k < en.size() && k < zh.size(); ++k)
+            if (en[k].second != zh[k].second) {
+                report(scripts, key, int(zh[k].first),
+                       "'" + zh[k].second + "' where the English script has '" + en[k].second +
+                           "' (its step " + std::to_string(en[k].first) + ")");
+                break;
+            }
+        if (en.size() != zh.size())
+            report(
+                scripts, key,
+                std::to_string(zh.size()) + " event steps, the English script " + std::to_string(en.size()));
+    }
+    // The same answers, leading to the same scripts.
+    const std::string questions = "script/dialogue/questionList_zh.xml";
+    for (const std::string& key : sortedKeys(questions_[0])) {
+        if (!has(questions_[1], key)) continue;
+        const DataList& en = listOf(questions_[0].at(key));
+        const DataList& zh = listOf(questions_[1].at(key));
+        if (en.size() != zh.size())
+            report(questions, key,
+                   std::to_string(zh.size()) + " answers, the English question " + std::to_string(en.size()));
+        for (size_t i = 0; i < en.size() && i < zh.size(); ++i) {
+            const std::string to = listOf(zh[i]).empty() ? "" : listOf(zh[i])[0].asString();
+            const std::string englishTo = listOf(en[i]).empty() ? "" : listOf(en[i])[0].asString();
+            if (to != englishTo)
+                report(questions, key, int(i),
+                       "leads to '" + to + "', the English answer to '" + englishTo + "'");
         }
     }
 }
@@ -826,13 +953,16 @@ std::vector<ContentProblem> ContentChecker::run() {
     reported_.clear();
     skeletonsSeen_.clear();
     animations_.clear();
+    pictures_.clear();
     sceneKeys_.clear();
     codedScenes_.clear();
+    decodeAllPictures();
     loadAll();
     // Skeletons first, so the animation events can be checked against them.
     checkCharacters();
     checkPassersby();
     checkLanguages();
+    checkParity();
     checkScripts();
     checkEntries();
     checkReactions();
@@ -843,5 +973,8 @@ std::vector<ContentProblem> ContentChecker::run() {
     checkQuestions();
     checkDefaults();
     checkGlobals();
+    checkFont();
+    TextChecks(root_).run([this](const std::string& file, const std::string& key, int step,
+                                 const std::string& message) { report(file, key, step, message); });
     return problems_;
 }

@@ -3,7 +3,9 @@
 // lacks, unknown events, malformed conditions, missing pictures, skeletons, atlases and music,
 // destinations outside scene/path.xml, keys present in one language only, too few passers-by,
 // and every file that is empty, unreadable, or holds a required key missing or of the wrong type
-// (settings, the new game's values, scene codes, scene entries, interface texts).
+// (settings, the new game's values, scene codes, scene entries, interface texts). Files are found,
+// read and decoded as the game does: a path it refuses, a picture, font or skeleton it cannot
+// use, or text that is not UTF-8 is a problem here too.
 #pragma once
 
 #include <initializer_list>
@@ -13,11 +15,13 @@
 #include <vector>
 
 #include "engine/files/DataValue.h"
+#include "engine/render/PictureSize.h"
 
 struct ContentProblem {
     std::string file;  // relative to the assets folder
-    std::string key;   // where in the file, e.g. "[2].tag" or "chief.talk[0].name"
+    std::string key;   // where in the file, e.g. "[2].tag", "chief.talk[0].name" or "case_0_1[3]"
     std::string message;
+    int step = -1;  // the step of a script (or the answer of a question) the key ends with, or -1
 };
 
 class ContentChecker {
@@ -39,7 +43,10 @@ private:
     using DataMap = engine::DataMap;
     using DataList = engine::DataList;
 
-    bool exists(const std::string& rel) const;
+    /// The full path of a file of the data folder as the game finds it, "" when it is missing or
+    /// refused (a refusal is reported).
+    std::string find(const std::string& rel);
+    bool exists(const std::string& rel);
     DataValue load(const std::string& rel, bool required);
     /// A required file whose root must be a dictionary (or else an array).
     DataValue loadRoot(const std::string& rel, bool dictionary);
@@ -52,11 +59,16 @@ private:
     void needNumbers(const DataMap& entry, std::initializer_list<const char*> fields, const std::string& file,
                      const std::string& key);
     void report(const std::string& file, const std::string& key, const std::string& message);
+    /// A problem at step `step` of the script (or answer of the question) `key`.
+    void report(const std::string& file, const std::string& key, int step, const std::string& message);
 
     void checkConditions(const DataValue& conds, const std::string& file, const std::string& key);
     void checkOptionalConditions(const DataMap& entry, const std::string& file, const std::string& key);
     void needScript(const std::string& script, const std::string& file, const std::string& key);
     void needPicture(const std::string& rel, const std::string& file, const std::string& key);
+    /// What the game would refuse in a picture file (its header, its size, its data), or "".
+    std::string pictureProblem(const std::string& full, engine::PictureSize* size);
+    void decodeAllPictures();
     void needSkeleton(const std::string& name, const std::string& file, const std::string& key);
     void needCharacter(const std::string& id, const std::string& file, const std::string& key);
     void needItem(const std::string& id, const std::string& file, const std::string& key);
@@ -66,6 +78,8 @@ private:
 
     void loadAll();
     void checkLanguages();
+    /// The same event steps in each script and the same answers to each question, language by language.
+    void checkParity();
     void checkScripts();
     bool usesPartnerSeat(const std::string& script) const;
     void checkStep(const std::string& script, size_t index, const std::string& step);
@@ -82,6 +96,7 @@ private:
     void checkQuestions();
     void checkDefaults();
     void checkGlobals();
+    void checkFont();
 
     std::string root_;
     std::vector<ContentProblem> problems_;
@@ -101,4 +116,10 @@ private:
     std::set<std::string> codedScenes_;  // the scene keys that some area gives a code
     std::set<std::string> skeletonsSeen_;
     std::map<std::string, std::set<std::string>> animations_;  // skeleton -> its animations
+    struct Picture {
+        engine::PictureSize size;
+        std::string problem;
+    };
+    static Picture examine(const std::string& full);
+    std::map<std::string, Picture> pictures_;  // by full path: each is decoded once
 };

@@ -14,6 +14,7 @@ import argparse
 import importlib
 import os
 import plistlib
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,11 +23,16 @@ sys.path.insert(0, HERE)
 from storylib import (FOLLOWERS, HEADER_PREFIXES, LANGS, LEAVING_EVENTS, EVENT_NAMES, MAX_LEN,  # noqa: E402
                       Story, StoryError, check_cond, split_event)
 
-CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "epilogue"]
+CONTENT_MODULES = ["world", "people", "town", "opening", "case1", "case2", "case3", "case4", "epilogue"]
 ANIMATIONS = {"steady", "walk", "run", "talk", "think", "nod", "surprise"}
 HERO_ANIMATIONS = ANIMATIONS | {"show"}
 MUSIC = {"a", "b", "c", "tension", "memory", "finale"}
-PICTURES = {"opening", "cellar_empty", "factory_fire", "front_page", "old_photo", "ending"}
+PICTURES = {"opening", "cellar_empty", "factory_fire", "front_page", "old_photo", "night_barge",
+            "ending"}
+# How a person asks to be shown something, in each language.
+ASKS_TO_SEE = {"en": re.compile(r"\b(show (it |them |that |this |those )?(to )?me|let me see|"
+                                r"bring (it|them) (here|to me))\b", re.IGNORECASE),
+               "zh": re.compile("给我看|让我看|拿给我|拿来给我")}
 
 
 def load_story():
@@ -149,7 +155,94 @@ class Checker:
         self.partnerless()
         self.follower_side()
         self.clock_once()
+        self.tips_name_no_place_read_in()
+        self.asks_to_see_answered()
         return self.errors
+
+    def texts(self, key, seat=None):
+        """The texts of a script in each language, all of them or only those spoken from `seat`."""
+        sc = self.s.scripts.get(key)
+        out = {lang: [] for lang in LANGS}
+        if sc is None:
+            return out
+        speaker = None
+        for i, (kind, val) in enumerate(sc.shape):
+            if kind == "header":
+                speaker = val
+            elif kind == "text" and (seat is None or speaker == seat):
+                for lang in LANGS:
+                    out[lang].append(sc.steps[lang][i])
+        return out
+
+    def tips_name_no_place_read_in(self):
+        """A "what's next" tip sends the player to the places it names, so it must not be read in
+        one of them: there an earlier entry, made for the place, says "here" instead. A tip is
+        read in a location when its conditions can hold there (none tests another place) and no
+        earlier entry's conditions all hold whenever its own do and the player stands there."""
+        s = self.s
+        places = []   # (what, [conditions of each of its locations], names per language)
+        for akey, a in s.areas.items():
+            locs = [{f"event_scene_code:{a['scene_code']}", f"basic_area:{p.code}"}
+                    for p in a["scenes"].values()]
+            places.append((akey, locs, a["names"]))
+            for skey, p in a["scenes"].items():
+                places.append((f"{akey}/{skey}", [locs[list(a["scenes"]).index(skey)]], p.names))
+
+        def named(texts, names):
+            for lang in LANGS:
+                for name in names[lang]:
+                    pattern = (r"\b" + re.escape(name) + r"\b") if lang == "en" else re.escape(name)
+                    if any(re.search(pattern, t, re.IGNORECASE) for t in texts[lang]):
+                        return True
+            return False
+
+        def values(conds):
+            return {c.rsplit(":", 1)[0]: c.rsplit(":", 1)[1] for c in conds}
+
+        entries = s.tips[2]
+        for i, e in enumerate(entries):
+            texts = self.texts(e["name"])
+            for what, locs, names in places:
+                if not named(texts, names):
+                    continue
+                for loc in locs:
+                    own, here = values(e["conds"]), values(loc)
+                    if any(k in own and own[k] != v for k, v in here.items()):
+                        continue  # the tip is for somewhere else
+                    held = set(e["conds"]) | loc
+                    if any(set(earlier["conds"]) <= held for earlier in entries[:i]):
+                        continue  # the place has its own entry before this one
+                    self.err(f"tip2[{i}] ({e['name']}): names {what} as a place to go, and can "
+                             f"be read there; give the place its own entry first")
+                    break
+
+    def asks_to_see_answered(self):
+        """A person who asks to be shown something must react to some piece of evidence when it
+        is shown in that talk: one of the reaction tables that can apply then answers an item."""
+        s = self.s
+
+        def values(conds):
+            return {c.rsplit(":", 1)[0]: c.rsplit(":", 1)[1] for c in conds}
+
+        for cid in s.characters:
+            entry = s.character_entry(cid)
+            for talk in entry["talk"]:
+                texts = self.texts(talk["name"], seat="g")
+                if not any(ASKS_TO_SEE[lang].search(t) for lang in LANGS for t in texts[lang]):
+                    continue
+                conds = set(talk.get("conds", []))
+                own = values(conds)
+                tables = []
+                for react in entry["react"]:
+                    theirs = values(react.get("conds", []))
+                    if any(k in own and own[k] != v for k, v in theirs.items()):
+                        continue  # never holds with this talk
+                    tables.append(react["name"])
+                    if set(react.get("conds", [])) <= conds:
+                        break      # always holds with this talk: later ones are never reached
+                if not any(item != "no_interest" for t in tables for item in s.react_tables.get(t, {})):
+                    self.err(f"{talk['name']}: {cid} asks to be shown something, but no reaction "
+                             f"of {cid} then answers any evidence")
 
     def clock_once(self):
         """An entry script plays again on every arrival until it has recorded that it played (set

@@ -35,14 +35,16 @@ def open_font(path):
     ttf.TTF_OpenFont.argtypes = [ctypes.c_char_p, ctypes.c_int]
     ttf.TTF_SizeUTF8.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_int),
                                  ctypes.POINTER(ctypes.c_int)]
-    font = ttf.TTF_OpenFont(path.encode(), int(round(FONT_SIZE)))
+    pixels = int(round(FONT_SIZE))
+    font = ttf.TTF_OpenFont(path.encode(), pixels)
     if not font:
         return None
 
     def width(text):
+        # The game's labels rasterise at whole pixels and scale the advances to the font size.
         w, h = ctypes.c_int(), ctypes.c_int()
         ttf.TTF_SizeUTF8(font, text.encode(), ctypes.byref(w), ctypes.byref(h))
-        return w.value
+        return w.value * FONT_SIZE / pixels
     return width
 
 

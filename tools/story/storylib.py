@@ -45,6 +45,11 @@ class Script:
     def events(self):
         return [s for kind, s in self.shape if kind == "event"]
 
+    def add_event(self, step):
+        for lang in LANGS:
+            self.steps[lang].append(step)
+        self.shape.append(("event", step))
+
 
 _HEADER_RE = re.compile(r"^(h|g|f|eg) (speak|think)$")
 
@@ -148,6 +153,7 @@ class Story:
         self.items = []           # (id, en name, en text, zh name, zh text)
         self.questions = {}       # key -> [(script, en, zh)]
         self.tips = {1: [], 2: []}
+        self.tip_steps_read = {}      # "what's next" script -> the step recording its reading
 
     # scripts ------------------------------------------------------------------------------------
     def add_scripts(self, text, origin):
@@ -158,10 +164,13 @@ class Story:
             self.scripts[s.key] = s
 
     # places -------------------------------------------------------------------------------------
-    def area(self, key, entry, code, tag_xy, name_en, name_cn, closed=None):
+    def area(self, key, entry, code, tag_xy, name_en, name_cn, closed=None, names=((), ())):
+        """names: more ways the tips call the area, besides its map name ([en...], [zh...])."""
         if key in self.areas:
             raise StoryError(f"area {key} declared twice")
-        self.areas[key] = {"entry": entry, "scenes": {}, "scene_code": code}
+        self.areas[key] = {"entry": entry, "scenes": {}, "scene_code": code,
+                           "names": {"en": [name_en.replace("\\", " "), *names[0]],
+                                     "zh": [name_cn, *names[1]]}}
         self.area_order.append(key)
         tag = {"x": float(tag_xy[0]), "y": float(tag_xy[1]), "path": key,
                "name_en": name_en, "name_cn": name_cn}
@@ -230,6 +239,28 @@ class Story:
         self.tips[1].append({"conds": list(conds), "name": now})
         self.tips[2].append({"conds": list(conds), "name": next_})
 
+    def tip_stage(self, conds, now, steps, flag, here=()):
+        """One stage of the story in the tips. "What's next" nudges in steps: each reading gives
+        the next of `steps` (where to look, then what to look at, then the answer) and the last
+        one stays. A step records that it was read in the story flag `flag` + its number (added
+        to its script here). here: [(conditions of a place, script or steps)], said instead while
+        the player stands there (a tip that names a place must not be read in it)."""
+        for place, keys in here:
+            self._tip_steps(list(conds) + list(place), now, [keys] if isinstance(keys, str) else keys,
+                            flag)
+        self._tip_steps(list(conds), now, steps, flag)
+
+    def _tip_steps(self, conds, now, steps, flag):
+        for k in reversed(range(len(steps))):
+            self.tip(conds + ([f"event_{flag}{k}:1"] if k else []), now, steps[k])
+        for k, key in enumerate(steps[:-1], 1):
+            step = f"event_d:{flag}{k}"
+            if self.tip_steps_read.get(key, step) != step:
+                raise StoryError(f"tip {key} is a different step of two stages")
+            if key not in self.tip_steps_read:
+                self.tip_steps_read[key] = step
+                self.scripts[key].add_event(step)
+
 
 def _choice_list(entries):
     out = []
@@ -251,10 +282,11 @@ class Place:
     """One location: its settings, pictures, people, doors and check areas."""
 
     def __init__(self, area, scene, code, length, inside, stream=0, edge=None,
-                 margin_left="null", margin_right="null", ground="floor"):
+                 margin_left="null", margin_right="null", ground="floor", names=((), ())):
         self.area = area
         self.scene = scene
         self.code = code
+        self.names = {"en": list(names[0]), "zh": list(names[1])}  # what the tips call it
         self.prefix = f"scene/{area}/{scene}/"
         self.length = float(length)
         self.regular = {
@@ -282,6 +314,14 @@ class Place:
         if angle is not None:
             c["angle"] = int(angle)
         self.content.append(c)
+
+    def show_when(self, name, conds):
+        """Shows the scenery picture `name` only while conds hold (a clue drawn for a case)."""
+        found = [c for c in self.content if c["path"] == self.prefix + name]
+        if not found:
+            raise StoryError(f"{self.prefix}: no picture {name!r} to show")
+        for c in found:
+            c["conds"] = list(conds)
 
     def person(self, name, x, when, y=0.06, layer=2, left=None):
         """Places the character once for each condition list in `when` (one of them holds at a time)."""

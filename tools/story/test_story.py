@@ -35,9 +35,11 @@ def minimal_story():
     """The smallest story the checks accept: one area, one person, four passers-by."""
     s = Story()
     s.add_scripts(MINIMAL_SCRIPTS, "fixture")
-    s.area("police_station", "street", 0, (0.5, 0.5), "Street", "街")
-    street = s.place("police_station", "street", code=0, length=2.0, inside=False, stream=1)
-    office = s.place("police_station", "office", code=2, length=1.5, inside=True)
+    s.area("police_station", "street", 0, (0.5, 0.5), "Old\\Town", "老城")
+    street = s.place("police_station", "street", code=0, length=2.0, inside=False, stream=1,
+                     names=(["street"], ["街上"]))
+    office = s.place("police_station", "office", code=2, length=1.5, inside=True,
+                     names=(["office"], ["办公室"]))
     street.door(0.5, "office:0.4")
     office.door(0.3, "street:0.5")
     s.hero_looks = [{"name": "songshan"}]
@@ -146,6 +148,77 @@ class CheckTest(unittest.TestCase):
                 mutate(s)
                 found = problems(s)
                 self.assertTrue(any(words in p for p in found), f"{label}: got {found}")
+
+
+GO_TO_THE_STREET = "=== go\nh think\n  en Go out to the street.\n  zh 去街上。\n"
+ASK_TO_SEE = "=== ask\ng speak\n  en If you find anything, show it to me.\n  zh 找到什么就拿给我看看。\n"
+
+
+def with_tip(s, conds, key):
+    """Puts a tip before the last-resort entry."""
+    s.tip(conds, "tip", key)
+    for n in (1, 2):
+        s.tips[n].insert(-1, s.tips[n].pop())
+
+
+class PlaceAndEvidenceChecksTest(unittest.TestCase):
+    """A tip must not send the player to where he stands; a person who asks to be shown something
+    must react to some evidence."""
+
+    def test_a_tip_naming_the_place_it_is_read_in_is_refused(self):
+        cases = [
+            # (label, what the tips hold before the last resort, refused)
+            ("read anywhere, the street among them", [(["basic_case:1"], "go")], True),
+            ("read only in the office", [(["basic_case:1", "event_scene_code:0", "basic_area:2"], "go")],
+             False),
+            ("the street says its own tip first",
+             [(["basic_case:1", "event_scene_code:0", "basic_area:0"], "tip"), (["basic_case:1"], "go")],
+             False),
+            ("the street's own tip comes after it",
+             [(["basic_case:1"], "go"), (["basic_case:1", "event_scene_code:0", "basic_area:0"], "tip")],
+             True),
+        ]
+        for label, tips, refused in cases:
+            with self.subTest(label):
+                s = minimal_story()
+                s.add_scripts(GO_TO_THE_STREET, "fixture")
+                for conds, key in tips:
+                    with_tip(s, conds, key)
+                found = [p for p in problems(s) if "as a place to go" in p]
+                self.assertEqual(bool(found), refused, found)
+
+    def test_a_place_is_found_by_any_of_its_names_in_either_language(self):
+        for label, en, zh in (("the area's map name, read anywhere in it", "Walk round Old Town.", "走走。"),
+                              ("a location's own name", "Out to the STREET!", "出去。"),
+                              ("a Chinese name only", "Hm.", "到街上去。")):
+            with self.subTest(label):
+                s = minimal_story()
+                s.add_scripts(f"=== go\nh think\n  en {en}\n  zh {zh}\n", "fixture")
+                with_tip(s, ["basic_case:1"], "go")
+                self.assertTrue(any("as a place to go" in p for p in problems(s)), label)
+
+    def test_asking_to_be_shown_needs_a_reaction_to_some_evidence(self):
+        cases = [
+            ("no reaction answers any item", lambda s: None, True),
+            ("a reaction of the same case answers an item",
+             lambda s: (s.react_table("chief_c1", "hello", tea_tin="hello"),
+                        s.react("chief", ["basic_case:1"], "chief_c1")), False),
+            ("the only answering reaction belongs to another case",
+             lambda s: (s.react_table("chief_c2", "hello", tea_tin="hello"),
+                        s.react("chief", ["basic_case:2"], "chief_c2")), True),
+            ("an earlier reaction that always holds answers nothing",
+             lambda s: (s.react_table("chief_plain", "hello"), s.react("chief", [], "chief_plain"),
+                        s.react_table("chief_c1", "hello", tea_tin="hello"),
+                        s.react("chief", ["basic_case:1"], "chief_c1")), True),
+        ]
+        for label, reactions, refused in cases:
+            with self.subTest(label):
+                s = minimal_story()
+                s.add_scripts(ASK_TO_SEE, "fixture")
+                reactions(s)
+                s.characters["chief"]["talk"].insert(0, {"conds": ["basic_case:1"], "name": "ask"})
+                found = [p for p in problems(s) if "asks to be shown" in p]
+                self.assertEqual(bool(found), refused, found)
 
 
 class CommittedFilesTest(unittest.TestCase):

@@ -8,8 +8,12 @@ map's closed areas, questions, tips and every event's effect on the saved values
 Each step of the route below must be possible when it comes (the person stands there, the spot
 gives that text, the door is open, the evidence is held), and the checks between the steps must
 hold. Scripts are checked for the seats they speak from: a partner line needs a partner, a follower
-line a follower built into the scene, a visitor line a visitor brought in. Exit status 1 on the first
-problem. --trace writes the route as a Markdown table (docs/story.md includes it).
+line a follower built into the scene, a visitor line a visitor brought in. Every question asked
+plays every one of its answers: the route's own goes on, each other one is played on a copy of the
+game (and so on for the questions it leads to), and every question of the story must have been
+asked. The clock moves only by the scripts' clock events (time spent outdoors is not counted).
+Exit status 1 on the first problem. --trace writes the route as a Markdown table (docs/story.md
+includes it).
 """
 
 import argparse
@@ -21,7 +25,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 FOLLOWER_CODES = {"null": 0, "reporter": 1, "xiameng": 2}
 AREA_CODES = {"police_station": 0, "wine_estate": 1, "food_factory": 2, "town_daily": 3,
-              "agora": 4, "new_district": 5, "old_district": 6}
+              "agora": 4, "new_district": 5, "old_district": 6, "wharf": 7}
+MONTH_DAYS = (31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)
 
 
 class RouteError(Exception):
@@ -60,6 +65,8 @@ class Game:
         self.pending_answers = []
         self.played = []          # script keys in order
         self.trace = []
+        self.answered = set()     # (question, answer) pairs played, on the route or on a copy
+        self.exploring = False    # a copy playing one branch: its questions play every answer
         self.build()
 
     # values -----------------------------------------------------------------------------------
@@ -103,6 +110,8 @@ class Game:
                 if c["name"] not in chars:
                     raise RouteError(f"{self.path}: {c['name']} has no character entry")
                 self.roles.append(c["name"])
+        self.pictures = [c["path"].rsplit("/", 1)[1] for c in self.basic.get("content", [])
+                         if "conds" not in c or self.holds(c["conds"])]
         self.checks = []
         for c in load(self.root, self.path + "_check.xml"):
             if "conds" in c and not self.holds(c["conds"]):
@@ -180,14 +189,21 @@ class Game:
     def event(self, key, name, arg):
         """Applies one event; True when the script does not go on."""
         if name == "event_q":
-            answers = self.questions[arg]
+            answers = [a[0] for a in self.questions[arg]]
+            if self.exploring:
+                for other in answers:
+                    self.branch(arg, other)
+                return True
             if not self.pending_answers:
                 raise RouteError(f"{key}: question {arg} asked, but the route has no answer ready")
             want = self.pending_answers.pop(0)
-            chosen = [a for a in answers if a[0] == want]
-            if not chosen:
+            if want not in answers:
                 raise RouteError(f"{key}: question {arg} has no answer {want}")
-            self.log("answer", want, chosen[0][1])
+            for other in answers:
+                if other != want:
+                    self.branch(arg, other)
+            self.answered.add((arg, want))
+            self.log("answer", want, next(a[1] for a in self.questions[arg] if a[0] == want))
             self.run(want)
             return True
         if name == "event_is":
@@ -236,7 +252,30 @@ class Game:
             self.log("ending", "", "")
             self.to_office()
             return True
+        elif name == "event_c":
+            self.set_clock(atoi(arg))
         return False
+
+    def set_clock(self, hour):
+        """The hour given, the next day when it is not later than the hour now."""
+        if hour <= self.get("basic", "hour"):
+            day, month = self.get("basic", "day") + 1, self.get("basic", "month")
+            if day > MONTH_DAYS[(month - 1) % 12]:
+                day, month = 1, month % 12 + 1
+            self.set("basic", "day", day)
+            self.set("basic", "month", month)
+        self.set("basic", "hour", hour)
+
+    def branch(self, question, answer):
+        """Plays one answer of a question on a copy of the game, with every answer of each
+        question it leads to, and keeps only the record of what was answered."""
+        answered, self.answered = self.answered, set()
+        other = copy.deepcopy(self)
+        self.answered = other.answered = answered   # shared: the copy's answers count too
+        other.pending_answers = []
+        other.exploring = True
+        answered.add((question, answer))
+        other.run(answer)
 
     # the player's actions -----------------------------------------------------------------------
     def require_free(self):
@@ -286,14 +325,20 @@ class Game:
         self.log("investigate", key, "")
         self.run(key)
 
+    def door_open(self, scene_key):
+        return any(d["des"].split(":")[0] == scene_key and ("conds" not in d or self.holds(d["conds"]))
+                   for d in self.basic.get("channel", []))
+
+    def shown(self, picture):
+        """The scenery picture is drawn in this scene."""
+        return picture in self.pictures
+
     def door(self, scene_key):
         self.require_free()
-        for d in self.basic.get("channel", []):
-            if d["des"].split(":")[0] == scene_key and ("conds" not in d or self.holds(d["conds"])):
-                self.log("door", scene_key, "")
-                self.travel(scene_key)
-                return
-        raise RouteError(f"no open door to {scene_key} in {self.path}")
+        if not self.door_open(scene_key):
+            raise RouteError(f"no open door to {scene_key} in {self.path}")
+        self.log("door", scene_key, "")
+        self.travel(scene_key)
 
     def margin(self, side):
         self.require_free()
@@ -372,6 +417,7 @@ def route(g):
     g.look("chk_c_lock")
     g.talk("reporter", show="wine_label")      # no interest
     g.door("vineyard")
+    expect(g.shown("key"), "the copied key to glint in its rut once the wax is found")
     g.look("chk_v_boot")
     g.look("chk_v_ruts_key")
     expect(g.get("stuff", "cellar_key") == 1, "the copied key")
@@ -384,15 +430,21 @@ def route(g):
     g.look("chk_c_casks_again")
     expect(g.get("stuff", "wine_label") == 1, "the label to be found again")
     g.margin("right")
+    expect(not g.shown("key"), "no key left to glint once it is found")
+    expect([g.tips()[1] for _ in range(3)] == ["tip_next_c1_confess_here"] * 3,
+           "Mrs. Fang's own tip where she stands")
     g.talk("vintner", answers=["c1_ans_qiu"])  # a wrong answer keeps the case open
     expect(g.get("basic", "case") == 1, "the case to stay open after a wrong answer")
     g.talk("vintner", answers=["c1_ans_stranger", "c1_print_yes"])
 
     expect(g.get("basic", "case") == 2, "case 2 after the cellar")
     expect("c2_brief" in g.flags() and g.follower is None, "Lin Yue to leave for the paper")
+    expect([g.tips()[1] for _ in range(3)] == ["tip_next_c2_start_1", "tip_next_c2_start_2",
+                                              "tip_next_c2_start_2"], "a tip that nudges in steps")
     g.talk("chief")
     g.map("food_factory")
     expect(g.follower == "xiameng", "Xia Meng to follow from the yard")
+    expect(g.shown("soot"), "the burnt storehouse")
     g.look("chk_y_store")
     g.passerby_talk("walk_flowers")
     g.door("workshop")
@@ -412,9 +464,10 @@ def route(g):
     g.talk("foreman", show="flour_receipt", answers=["c2_ans_fire"])
 
     expect(g.get("basic", "case") == 3, "case 3 after the fire")
-    expect(g.follower == "reporter", "Lin Yue back for the last case")
+    expect(g.follower == "reporter", "Lin Yue back for the third case")
     expect(g.map_closed("old_district") and g.map_closed("new_district"), "the last areas closed")
     g.map("town_daily")
+    expect(g.shown("window_forced") and g.shown("drawer_open"), "the forced window and drawer")
     g.look("chk_n_window")
     g.talk("editor", show="press_pass")
     g.look("chk_n_drawer")
@@ -426,7 +479,8 @@ def route(g):
     g.talk("xiameng")
     g.talk("reporter", show="tea_tin")
     expect(g.get("stuff", "photo_negative") == 1, "the second negative")
-    g.talk("xiameng")
+    expect(g.talk("xiameng") == "xia_c3_shown", "Xia Meng to ask to see what the tin held")
+    g.talk("xiameng", show="photo_negative")
     expect(g.get("stuff", "signet_ring") == 1 and not g.map_closed("new_district"), "the ring")
     g.map("new_district")
     g.look("chk_p_board")
@@ -437,7 +491,41 @@ def route(g):
     g.map("new_district")                          # the menu's map is the way out
     g.talk("architect", show="photo_negative", answers=["c3_ans_arrest"])
 
-    expect("c3_solved" in g.flags(), "the ending")
+    expect(g.get("basic", "case") == 4 and "c3_solved" in g.flags(), "case 4 after Shen's arrest")
+    expect("c4_brief" in g.flags() and g.follower == "reporter", "Lin Yue at the fourth briefing")
+    expect(g.get("stuff", "merchant_letter") == 1, "Mrs. Fang's letter")
+    expect(not g.map_closed("wharf"), "the briefing to open the wharf")
+    g.talk("chief", show="merchant_letter")
+    g.map("wharf")                                 # by day: Captain Luo, and a shut shed
+    expect("c4_quay" in g.flags() and "c4_night" not in g.flags(), "the wharf by day")
+    expect(not g.door_open("shed") and g.shown("door") and not g.shown("door_open"),
+           "the salt shed shut by day")
+    g.talk("bargeman")
+    g.look("chk_q_barge")
+    g.talk("bargeman", show="merchant_letter")     # the red herring: he carried the wine
+    g.look("chk_q_wait")                           # wait on the bench until dark
+    expect(g.get("basic", "hour") == 20 and "c4_night" in g.flags(), "the loading at night")
+    expect(g.shown("door_open") and g.shown("lantern_lit"), "the shed open and the mast lantern lit")
+    g.talk("bargeman")                             # Kang walks in on the talk
+    expect("c4_kang" in g.flags(), "Warden Kang met")
+    g.talk("bargeman", show="boot_cast")           # boatmen wear rubber
+    g.door("shed")
+    g.talk("warden")
+    g.look("chk_s_table")
+    g.look("chk_s_stove")
+    g.look("chk_s_barrels")
+    expect(g.talk("reporter", show="boot_cast") == "lin_boot_match", "the cast against the boots")
+    expect(g.talk("reporter", show="wine_label") == "lin_label_match", "the label against the stack")
+    g.talk("warden", show="press_pass")
+    g.talk("warden", answers=["c4_ans_shen"])      # wrong: Kang asks again
+    expect("warden" in g.roles, "Kang to stay after a wrong answer that costs nothing")
+    g.talk("warden", answers=["c4_ans_luo"])       # wrong, and it costs: Kang runs
+    expect("c4_kang_fled" in g.flags() and "warden" not in g.roles, "Kang to run off")
+    expect(g.tips()[0] == "tip_now_c4_fled", "the tip to tell where Kang ran")
+    g.map("new_district")
+    g.talk("warden", answers=["c4_ans_kang"])
+
+    expect("c4_solved" in g.flags(), "the ending")
     expect("epilogue" in g.flags() and g.follower is None, "the epilogue in the office")
     expect(g.tips() == ["tip_now_end", "tip_next_end"], "the after-story tips")
     g.talk("chief")
@@ -450,12 +538,20 @@ def route(g):
              ("agora", None, "vendor", "zhou_after"),
              ("town_daily", None, "editor", "wen_after"),
              ("old_district", "teahouse", "teamaster", "lu_after"),
-             ("old_district", "teahouse", "xiameng", "xia_after")]
+             ("old_district", "teahouse", "xiameng", "xia_after"),
+             ("wharf", None, "bargeman", "luo_after")]
     for area, door, who, key in after:
         g.map(area)
         if door:
             g.door(door)
         expect(g.talk(who) == key, f"{who} to say {key} after the ending")
+
+
+def unanswered(g, root, lang):
+    """The answers of the story's questions that neither the route nor a copy played."""
+    questions = load(root, f"script/dialogue/questionList_{lang}.xml")
+    return [f"{q}: {a[0]}" for q, answers in sorted(questions.items()) for a in answers
+            if (q, a[0]) not in g.answered]
 
 
 def markdown(g):
@@ -480,11 +576,15 @@ def main(argv=None):
         try:
             g = Game(args.assets, lang)
             route(g)
+            missing = unanswered(g, args.assets, lang)
+            if missing:
+                raise RouteError("answers never played: " + ", ".join(missing))
         except RouteError as e:
             print(f"walkthrough ({lang}): {e}", file=sys.stderr)
             return 1
-        print(f"walkthrough ({lang}): the ending is reached; {len(set(g.played))} of "
-              f"{len(g.scripts)} scripts played")
+        print(f"walkthrough ({lang}): the ending is reached and every answer of the "
+              f"{len({q for q, _ in g.answered})} questions played; {len(set(g.played))} of "
+              f"{len(g.scripts)} scripts played on the route")
         if args.trace and lang == "en":
             with open(args.trace, "w") as fh:
                 fh.write(markdown(g))

@@ -1,6 +1,9 @@
 // Input recording.
 #include "engine/automation/InputRecorder.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/automation/ReplayScript.h"
 #include "engine/base/Log.h"
 
@@ -8,18 +11,35 @@ namespace engine {
 
 InputRecorder::InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame,
                              uint32_t seed)
-    : out_(path, std::ios::trunc), currentFrame_(std::move(currentFrame)) {
+    : path_(path), out_(std::fopen(path.c_str(), "we")), currentFrame_(std::move(currentFrame)) {
     if (!out_) {
-        logLine("AUTOMATION", "cannot write the recording " + path);
+        failed_ = true;
+        logLine("AUTOMATION", "cannot write the recording " + path + ": " + std::strerror(errno));
         return;
     }
-    out_ << "# duskfall input recording: FRAME ACTION ARGS\n" << ReplayScript::formatSeed(seed) << "\n";
-    out_.flush();
+    writeLine("# duskfall input recording: FRAME ACTION ARGS");
+    writeLine(ReplayScript::formatSeed(seed));
     InputRelay::setObserver([this](const InputEvent& e) { record(e); });
 }
 
 InputRecorder::~InputRecorder() {
     InputRelay::setObserver(nullptr);
+    if (out_ && std::fclose(out_) != 0 && !failed_)
+        logLine("AUTOMATION", "cannot write the recording " + path_ + ": " + std::strerror(errno));
+}
+
+void InputRecorder::writeLine(const std::string& line) {
+    if (!out_) return;
+    // Flushed line by line: a run that crashes still leaves the input that led there.
+    errno = 0;
+    if (std::fputs(line.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0)
+        return;
+    failed_ = true;
+    logLine("AUTOMATION", "cannot write the recording " + path_ + ": " +
+                              (errno ? std::strerror(errno) : "the line was not written") +
+                              "; the rest of this run is not recorded");
+    std::fclose(out_);
+    out_ = nullptr;
 }
 
 void InputRecorder::record(const InputEvent& event) {
@@ -44,9 +64,7 @@ void InputRecorder::record(const InputEvent& event) {
     }
     action.point = event.location;
     action.text = event.key;
-    // Flushed line by line: a run that crashes still leaves the input that led there.
-    out_ << ReplayScript::format(action) << '\n';
-    out_.flush();
+    writeLine(ReplayScript::format(action));
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,11 +17,18 @@ public:
     /// random seed, written first so the replay draws the same numbers.
     InputRecorder(const std::string& path, std::function<unsigned int()> currentFrame, uint32_t seed);
     ~InputRecorder();
-    bool isOpen() const { return out_.is_open() && out_.good(); }
+    /// False once the file could not be opened or a line could not be written (said on stderr
+    /// with the reason, once); nothing more is recorded then.
+    bool isOpen() const { return out_ != nullptr; }
+    bool hasFailed() const { return failed_; }
     void record(const InputEvent& event);
 
 private:
-    std::ofstream out_;
+    void writeLine(const std::string& line);
+
+    std::string path_;
+    FILE* out_ = nullptr;
+    bool failed_ = false;
     std::function<unsigned int()> currentFrame_;
 };
 

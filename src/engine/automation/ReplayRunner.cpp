@@ -79,6 +79,7 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
             // Before the first frame nothing has been drawn: draw the scene as it stands.
             if (!captureScreenshot(action.text, frame == 0)) {
                 failure_ = where() + "cannot write the screenshot " + action.text;
+                logLine("REPLAY", failure_);
                 return false;
             }
             return true;
@@ -86,6 +87,7 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
         case ReplayAction::Kind::DUMP:
             if (!StateDump::write(action.text, frame)) {
                 failure_ = where() + "cannot write the dump " + action.text;
+                logLine("REPLAY", failure_);
                 return false;
             }
             return true;

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+
+#include "engine/base/Utf8.h"
+#include "engine/files/WholeFile.h"
 
 namespace engine {
 
@@ -99,6 +102,9 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName,
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
+        if (raw.size() > kMaxLineBytes)
+            return fail("a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        if (firstInvalidUtf8(raw) != std::string::npos) return fail("text that is not UTF-8");
         std::string line = trim(raw);
         if (line.empty()) continue;
         if (line[0] == '#') {
@@ -173,14 +179,44 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName,
 
 bool ReplayScript::load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error,
                         uint32_t* seed, bool* hasSeed) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot read the replay file";
+    std::string text, why;
+    if (!readWholeFile(path, &text, &why)) {
+        *error = path + ": cannot read the replay file (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, actions, error, seed, hasSeed);
+    return parse(text, path, actions, error, seed, hasSeed);
+}
+
+bool ReplayScript::confineOutputs(std::vector<ReplayAction>* actions, const std::string& fileName,
+                                  const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path root = fs::absolute(folder.empty() ? "." : folder, ec).lexically_normal();
+    if (root.filename().empty()) root = root.parent_path();  // "/work/" is "/work"
+    const fs::path realRoot = fs::canonical(root, ec);
+    for (ReplayAction& action : *actions) {
+        if (action.kind != ReplayAction::Kind::SCREENSHOT && action.kind != ReplayAction::Kind::DUMP)
+            continue;
+        if (action.kind == ReplayAction::Kind::DUMP && action.text == "-") continue;
+        const fs::path asked(action.text);
+        const fs::path target = (asked.is_absolute() ? asked : root / asked).lexically_normal();
+        // Inside by its name, and by where it really is: a bug report unpacked from an archive may
+        // hold links, to another folder or to a device.
+        const fs::path relative = target.lexically_relative(root);
+        bool inside = !ec && !relative.empty() && *relative.begin() != ".." && relative != ".";
+        if (inside) {
+            std::error_code linkError;
+            const fs::path back = fs::weakly_canonical(target, linkError).lexically_relative(realRoot);
+            inside = !linkError && !back.empty() && *back.begin() != ".." && back != ".";
+        }
+        if (!inside) {
+            *error = fileName + ":" + std::to_string(action.line) + ": " + nameOf(action.kind) + " " +
+                     action.text + " is outside " + root.string() + ", the only folder a replay writes in";
+            return false;
+        }
+        action.text = target.string();
+    }
+    return true;
 }
 
 std::string ReplayScript::format(const ReplayAction& action) {

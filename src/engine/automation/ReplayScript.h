@@ -9,6 +9,7 @@
 // replay uses unless another seed is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,14 +30,24 @@ struct ReplayAction {
 
 class ReplayScript {
 public:
+    /// Longer lines make the file malformed (no action needs more).
+    static constexpr size_t kMaxLineBytes = 4096;
+
     /// Parses the text of a replay file; false with "NAME:LINE: reason" in `error`. `seed`, when
     /// given, receives the seed of a "# seed N" comment (and `hasSeed` whether there was one).
     static bool parse(const std::string& text, const std::string& fileName,
                       std::vector<ReplayAction>* actions, std::string* error, uint32_t* seed = nullptr,
                       bool* hasSeed = nullptr);
-    /// Reads and parses a file; a file that cannot be read is an error too.
+    /// Reads and parses a file; a file that cannot be read (a folder, one larger than
+    /// kMaxReadFileBytes) is an error too.
     static bool load(const std::string& path, std::vector<ReplayAction>* actions, std::string* error,
                      uint32_t* seed = nullptr, bool* hasSeed = nullptr);
+    /// Recordings travel with bug reports: their screenshots and dumps may write only inside
+    /// `folder` ("" for the working directory). Makes each such file's name absolute; false with
+    /// "NAME:LINE: reason" in `error` for the first that lies outside (by its name or through a
+    /// link).
+    static bool confineOutputs(std::vector<ReplayAction>* actions, const std::string& fileName,
+                               const std::string& folder, std::string* error);
     /// The comment line that records a seed.
     static std::string formatSeed(uint32_t seed);
     /// One line (without the newline) that parses back to the same action.

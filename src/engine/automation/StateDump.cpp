@@ -2,12 +2,12 @@
 #include "engine/automation/StateDump.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "engine/audio/Audio.h"
 #include "engine/automation/ControlFinder.h"
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -50,22 +50,36 @@ nlohmann::json StateDump::build(unsigned int frame) {
                               {"height", c.rect.size.height}}}});
     }
     dump["controls"] = controls;
-    for (const auto& entry : sections())
-        if (entry.second) dump[entry.first] = entry.second();
+    for (const auto& entry : sections()) {
+        if (!entry.second) continue;
+        // A section that fails is said in its place; the rest of the dump still counts.
+        try {
+            dump[entry.first] = entry.second();
+        } catch (const std::exception& e) {
+            dump[entry.first] = {{"error", e.what()}};
+        }
+    }
     return dump;
 }
 
 bool StateDump::write(const std::string& path, unsigned int frame) {
-    const std::string text = build(frame).dump(2) + "\n";
-    if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return true;
+    std::string text;
+    try {
+        // Text that is not UTF-8 (none should reach here) shows with U+FFFD in its place.
+        text = build(frame).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    } catch (const std::exception& e) {  // out of memory
+        logLine("AUTOMATION", std::string("cannot make the dump: ") + e.what());
+        return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (!out) {
-        logLine("AUTOMATION", "cannot write the dump " + path);
+    if (path == "-") {
+        const bool ok =
+            std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+        if (!ok) logLine("AUTOMATION", "cannot write the dump to standard output");
+        return ok;
+    }
+    std::string error;
+    if (!writeWholeFile(path, text, &error)) {
+        logLine("AUTOMATION", "cannot write the dump " + path + ": " + error);
         return false;
     }
     return true;

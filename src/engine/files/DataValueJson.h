@@ -18,4 +18,11 @@ using NonFiniteReal = std::function<void(const DataValue& real, const std::strin
 /// Without `onNonFinite`, reals with no JSON form become null.
 nlohmann::json toJson(const DataValue& value, const NonFiniteReal& onNonFinite = nullptr);
 
+/// JSON text as stored values that a property list holds exactly as they are: objects become
+/// maps, arrays lists, and the rest their own kind. False with a reason in `error` (where it
+/// stands, as "$.key[2]", or the line) for text that is not JSON, a null, an integer beyond 64
+/// bits, a number beyond a double, text a property list cannot hold (Plist::findUnwritableText)
+/// or nesting deeper than the property-list reader takes (Plist::kMaxDepth).
+bool fromJson(const std::string& text, DataValue* out, std::string* error);
+
 }  // namespace engine

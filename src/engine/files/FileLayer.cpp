@@ -9,30 +9,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/files/WholeFile.h"
+
 namespace engine {
 
 FileLayer::~FileLayer() = default;
 
 int FileLayer::readFile(const std::string& path, std::string* bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    std::string read;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return -1;
-        }
-        if (n == 0) break;
-        read.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    *bytes = std::move(read);
-    return 0;
+    // Bounded: a data file or save that never ends (/dev/zero) must not take the memory.
+    return readWholeFile(path, bytes, nullptr) ? 0 : -1;
 }
 
 int FileLayer::createTemp(std::string* pattern) {

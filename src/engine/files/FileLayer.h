@@ -16,7 +16,8 @@ class FileLayer {
 public:
     virtual ~FileLayer();
 
-    /// Reads a whole file into `bytes` (left as it was on failure).
+    /// Reads a whole file into `bytes` (left as it was on failure), at most kMaxReadFileBytes
+    /// (WholeFile.h): a larger one fails with EFBIG, a folder with EISDIR.
     virtual int readFile(const std::string& path, std::string* bytes);
 
     /// Creates and opens a new file from a mkstemp() pattern ending in "XXXXXX", which is

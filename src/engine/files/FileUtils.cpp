@@ -137,28 +137,47 @@ void FileUtils::setAssetsRoot(const std::string& directory) {
     assetsRoot_ = withSlash(absoluteNormal(directory.empty() ? "." : directory).string());
 }
 
+std::string FileUtils::findInside(const std::string& root, const std::string& name, std::string* refusal) {
+    if (refusal) refusal->clear();
+    const std::string relative = fs::path(name).is_absolute() ? "" : confinedRelative(name);
+    if (relative.empty()) {
+        if (refusal && !name.empty()) *refusal = "leaves the folder";
+        return "";
+    }
+    const fs::path lexical = absoluteNormal(fs::path(root) / relative);
+    if (!isRegularFile(lexical)) return "";
+    // Links may point anywhere: the file counts as inside only where it really is.
+    std::error_code ec;
+    const fs::path real = fs::canonical(lexical, ec);
+    const fs::path realRoot = ec ? fs::path() : fs::canonical(root, ec);
+    if (ec || !isWithin(real, realRoot)) {
+        if (refusal) *refusal = "is a link out of the folder";
+        return "";
+    }
+    return lexical.string();
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     fs::path asked(name);
+    std::string refusal;
     if (asked.is_absolute()) {
-        fs::path normal = asked.lexically_normal();
-        if (!isWithin(normal, assetsRoot_) && !isWithin(normal, getWritablePath())) {
-            logOnce("ASSET", "refused a path outside the data and save folders: " + name);
-            return "";
-        }
-        return isRegularFile(normal) ? normal.string() : "";
-    }
-    std::string relative = confinedRelative(name);
-    if (relative.empty()) {
-        logOnce("ASSET", "refused a path that leaves the data folder: " + name);
-        return "";
+        const fs::path normal = asked.lexically_normal();
+        std::string found;
+        for (const std::string& root : {assetsRoot_, getWritablePath()})
+            if (found.empty() && refusal.empty() && isWithin(normal, root))
+                found = findInside(root, normal.lexically_relative(absoluteNormal(root)).string(), &refusal);
+        if (found.empty() && refusal.empty() && !isWithin(normal, assetsRoot_) &&
+            !isWithin(normal, getWritablePath()))
+            refusal = "is outside the data and save folders";
+        if (!refusal.empty()) logOnce("ASSET", "refused " + name + ": it " + refusal);
+        return found;
     }
     // Full paths are absolute, so that handing one back in finds the same file.
-    std::string shipped = assetsRoot_ + relative;
-    if (isRegularFile(shipped)) return absoluteNormal(shipped).string();
-    std::string saved = getWritablePath() + relative;
-    if (isRegularFile(saved)) return absoluteNormal(saved).string();
-    return "";
+    std::string found = findInside(assetsRoot_, name, &refusal);
+    if (found.empty() && refusal.empty()) found = findInside(getWritablePath(), name, &refusal);
+    if (!refusal.empty()) logOnce("ASSET", "refused " + name + ": it " + refusal);
+    return found;
 }
 
 bool FileUtils::isFileExist(const std::string& nameOrPath) const {
@@ -321,17 +340,25 @@ ReadFailure FileUtils::readValue(const std::string& nameOrPath, DataValue* out) 
             return ReadFailure::None;
         }
     }
+    // A shipped file that read before and no longer does (an author is editing it while the game
+    // runs) keeps its last good contents.
+    auto lastGoodOr = [&](ReadFailure failure) {
+        auto kept = kept_.find(full);
+        if (!shipped || kept == kept_.end()) return failure;
+        *out = kept->second.value;
+        return ReadFailure::None;
+    };
     std::string text;
     if (layer_->readFile(full, &text) != 0) {
         logOnce("ASSET", "cannot read " + full + ": " + std::strerror(errno));
-        return ReadFailure::Unreadable;
+        return lastGoodOr(ReadFailure::Unreadable);
     }
     PlistError error;
     const bool parsed = Plist::parse(text, out, &error);
     if (parsed && shipped) kept_[full] = KeptFile{*out, changedNs, uintmax_t(st.st_size)};
     if (!parsed) {
         logOnce("ASSET", full + ":" + std::to_string(error.line) + ": " + error.message);
-        return ReadFailure::Malformed;
+        return lastGoodOr(ReadFailure::Malformed);
     }
     return ReadFailure::None;
 }

@@ -6,8 +6,9 @@
 // writes and removes nothing there (EBUSY), and leaves the first copy's temporary files alone.
 //
 // Reads are confined to the assets root and the writable directory: a name that climbs out
-// (".." components) or an absolute path outside both is refused and reads as missing. Relative
-// names are looked up in the assets root first, then in the writable directory.
+// (".." components), an absolute path outside both, or a file whose resolved path (symbolic
+// links followed) leaves the root it was found in is refused, said once on stderr, and reads as
+// missing. Relative names are looked up in the assets root first, then in the writable directory.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,12 @@ public:
     /// not exist or the name is refused.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& nameOrPath) const;
+    /// The absolute path of the regular file `name` (relative) inside `root`, or "" when there is
+    /// none or it is refused; `refusal` (when given) then says why a file that is there was
+    /// refused ("leaves the folder", "is a link out of the folder"), and is "" for a missing one.
+    /// The content checker refuses by the same rule.
+    static std::string findInside(const std::string& root, const std::string& name,
+                                  std::string* refusal = nullptr);
 
     /// The writable directory, ending in "/"; created when missing. Default:
     /// $XDG_DATA_HOME/duskfall/, else ~/.local/share/duskfall/.
@@ -55,7 +62,8 @@ public:
     /// `error` (when given) gets its errno, which stays 0 for a file that was not there.
     bool removeFile(const std::string& path, int* error = nullptr);
 
-    /// Reads a whole file found through fullPathForFilename; false when missing or refused.
+    /// Reads a whole file found through fullPathForFilename; false when missing, refused, or
+    /// larger than kMaxReadFileBytes (WholeFile.h).
     bool getContents(const std::string& nameOrPath, std::string* out) const;
     /// Writes `data` to `path` (a relative name is taken in the writable directory) atomically:
     /// a temporary file in the same directory, flushed and fsynced, renamed over the target,
@@ -69,6 +77,7 @@ public:
     /// (under the assets root, outside the writable directory) are parsed once and kept: the
     /// game reads some of them on every scene, role and talk. A kept file is read again when its
     /// size or time of change differs, or after a write through this class; saves are never kept.
+    /// A kept file that has changed and no longer reads gives its last good contents.
     DataMap getValueMapFromFile(const std::string& nameOrPath) const;
     DataList getValueVectorFromFile(const std::string& nameOrPath) const;
     /// Like getValueMapFromFile, but says whether the file was there and held a dictionary, and

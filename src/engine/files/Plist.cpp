@@ -9,12 +9,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "engine/files/PlistFastReader.h"
+#include "engine/files/XmlSyntax.h"
 
 namespace engine {
 
@@ -43,29 +47,6 @@ bool startsWith(const char* p, const char* end, const char* prefix) {
     return static_cast<size_t>(end - p) >= n && std::memcmp(p, prefix, n) == 0;
 }
 
-// Length of a character reference or one of the five predefined entities at `p` ("&...;"), or 0.
-size_t referenceLength(const char* p, const char* end) {
-    static const char* const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-    for (const char* name : named)
-        if (startsWith(p, end, name)) return std::strlen(name);
-    if (!startsWith(p, end, "&#")) return 0;
-    const char* q = p + 2;
-    bool hex = q < end && *q == 'x';
-    if (hex) ++q;
-    const char* digits = q;
-    uint32_t code = 0;
-    for (; q < end && (hex ? std::isxdigit(static_cast<unsigned char>(*q))
-                           : std::isdigit(static_cast<unsigned char>(*q)));
-         ++q) {
-        int d = std::isdigit(static_cast<unsigned char>(*q)) ? *q - '0' : (std::tolower(*q) - 'a' + 10);
-        code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-        if (code > 0x10FFFF) return 0;
-    }
-    // A NUL cannot be held by the reader's strings; it would cut the text short.
-    if (q == digits || q >= end || *q != ';' || code == 0) return 0;
-    return static_cast<size_t>(q + 1 - p);
-}
-
 class Reader {
 public:
     Reader(const char* data, size_t size) : data_(data), size_(size) {}
@@ -78,95 +59,32 @@ public:
         return false;
     }
 
-    // What the XML parser would let through silently: NUL bytes (it stops reading at one),
-    // declarations inside a DOCTYPE (entities are never expanded, let alone fetched), references
-    // to entities other than the five predefined ones (it keeps them as text), and text outside
-    // the root element (it drops it). A run of NUL bytes at the very end, as a file system may
-    // leave after a crash, is ignored. Documents in UTF-16 or UTF-32 are left to the parser.
+    // What the XML parser would let through silently: bytes that are not UTF-8, characters XML
+    // does not allow, NUL bytes (it stops reading at one), and markup the standard does not
+    // allow (XmlSyntax.h). A run of NUL bytes at the very end, as a file system may leave after a
+    // crash, is ignored.
     bool checkMarkup() {
         const unsigned char* u = reinterpret_cast<const unsigned char*>(data_);
-        if (size_ >= 2 &&
-            ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0 && u[1] == '<') ||
-             (u[0] == '<' && u[1] == 0) || (u[0] == 0 && u[1] == 0)))
-            return true;
+        if (size_ >= 2 && ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE) || u[0] == 0 || u[1] == 0))
+            return failAt(data_, "a document in UTF-16 or UTF-32: the game reads UTF-8 only");
         while (size_ > 0 && data_[size_ - 1] == '\0') --size_;
         const char* end = data_ + size_;
         const char* p = data_;
         if (startsWith(p, end, "\xEF\xBB\xBF")) p += 3;
-        int depth = 0;
-        while (p < end) {
-            if (*p == '\0') return failAt(p, "a NUL byte");
-            if (*p == '&') {
-                if (depth == 0) return failAt(p, "text outside the root element");
-                size_t n = referenceLength(p, end);
-                if (n == 0)
-                    return failAt(p,
-                                  "an entity reference other than &amp; &lt; &gt; &quot; &apos; or &#...;");
-                p += n;
-                continue;
-            }
-            if (*p != '<') {
-                if (depth == 0 && !isXmlSpace(*p)) return failAt(p, "text outside the root element");
-                ++p;
-                continue;
-            }
-            const char* close = nullptr;
-            if (startsWith(p, end, "<!--")) {
-                close = "-->";
-            } else if (startsWith(p, end, "<![CDATA[")) {
-                close = "]]>";
-            } else if (startsWith(p, end, "<?")) {
-                close = "?>";
-            } else if (startsWith(p, end, "<!DOCTYPE")) {
-                char quote = 0;
-                const char* q = p + 9;
-                for (; q < end; ++q) {
-                    if (quote) {
-                        if (*q == quote) quote = 0;
-                    } else if (*q == '"' || *q == '\'') {
-                        quote = *q;
-                    } else if (*q == '[') {
-                        return failAt(q, "a DOCTYPE with declarations");
-                    } else if (*q == '>') {
-                        break;
-                    }
-                }
-                p = q + 1;
-                continue;
-            } else if (startsWith(p, end, "<!")) {
-                return failAt(p, "a declaration outside the DOCTYPE");
-            }
-            if (close) {
-                const char* found = std::search(p + 2, end, close, close + std::strlen(close));
-                if (found == end) return true;  // unterminated: the XML parser says where
-                const char* nul = std::find(p, found, '\0');
-                if (nul != found) return failAt(nul, "a NUL byte");
-                p = found + std::strlen(close);
-                continue;
-            }
-            // A tag: find its end outside attribute quotes.
-            bool closing = p + 1 < end && p[1] == '/';
-            char quote = 0;
-            const char* q = p + 1;
-            for (; q < end; ++q) {
-                if (*q == '\0') return failAt(q, "a NUL byte");
-                if (quote) {
-                    if (*q == quote) quote = 0;
-                } else if (*q == '"' || *q == '\'') {
-                    quote = *q;
-                } else if (*q == '>') {
-                    break;
-                }
-            }
-            if (q == end) return true;  // unterminated: the XML parser says where
-            if (closing) {
-                --depth;
-            } else if (q[-1] != '/') {
-                ++depth;
-            }
-            p = q + 1;
-        }
+        if (!checkText(p, end)) return false;
+        XmlSyntaxError syntax;
+        if (!checkXmlSyntax(p, size_t(end - p), &syntax)) return failAt(p + syntax.offset, syntax.message);
         return true;
+    }
+
+    /// Every byte of a UTF-8 document: well-formed UTF-8 of characters XML allows.
+    bool checkText(const char* p, const char* end) {
+        const size_t bad = firstNonXmlText(std::string_view(p, size_t(end - p)));
+        if (bad == std::string_view::npos) return true;
+        char32_t cp = 0;
+        if (utf8Sequence(p + bad, end, &cp) == 0) return failAt(p + bad, "bytes that are not UTF-8");
+        if (cp == 0) return failAt(p + bad, "a NUL byte");
+        return failAt(p + bad, "a character XML does not allow (" + codePointName(cp) + ")");
     }
 
     bool fail(const pugi::xml_node& node, const std::string& message) {
@@ -340,7 +258,7 @@ public:
         pugi::xml_document doc;
         // Keep every run of whitespace so that strings such as " " survive; containers skip it.
         unsigned int flags = pugi::parse_default | pugi::parse_ws_pcdata;
-        pugi::xml_parse_result result = doc.load_buffer(data_, size_, flags, pugi::encoding_auto);
+        pugi::xml_parse_result result = doc.load_buffer(data_, size_, flags, pugi::encoding_utf8);
         if (!result) {
             error_.message = result.description();
             error_.line = lineOf(result.offset);
@@ -358,7 +276,8 @@ public:
                 !isBlank(child.value()))
                 return fail(child, "text outside the root element");
         }
-        if (std::strcmp(root.name(), "plist") != 0) return parseValue(root, 1, out);
+        if (std::strcmp(root.name(), "plist") != 0)
+            return parseValue(root, 1, out);
         pugi::xml_node value;
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (!checkContainerChild(root, child)) return false;
@@ -378,9 +297,21 @@ private:
     PlistError error_;
 };
 
+// Text as XML character data. What no XML document can hold (bytes that are not UTF-8, NUL and
+// the other control characters but tab and line ends, U+FFFE, U+FFFF) becomes U+FFFD, so the
+// file always reads back; Plist::findUnwritableText tells callers that must refuse it instead.
 void appendEscaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        char32_t cp = 0;
+        const size_t n = utf8Sequence(p, end, &cp);
+        if (n == 0 || !isXmlChar(cp)) {
+            appendUtf8(out, 0xFFFD);
+            p += n == 0 ? 1 : n;
+            continue;
+        }
+        switch (cp) {
             case '&':
                 out += "&amp;";
                 break;
@@ -394,21 +325,42 @@ void appendEscaped(std::string& out, const std::string& text) {
             case '\r':
                 out += "&#13;";
                 break;
-            case '\t':
-            case '\n':
-                out += c;
-                break;
-            // XML has no way to hold a NUL, not even as a reference; it is left out.
-            case '\0':
-                break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    // Not allowed raw in XML; our reader takes the reference back.
-                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-                } else {
-                    out += c;
-                }
+                out.append(p, n);
         }
+        p += n;
+    }
+}
+
+std::string unwritableIn(const DataValue& value, const std::string& where) {
+    auto check = [](const std::string& text, const std::string& at) -> std::string {
+        const size_t bad = firstNonXmlText(text);
+        if (bad == std::string::npos) return "";
+        char32_t cp = 0;
+        if (utf8Sequence(text.data() + bad, text.data() + text.size(), &cp) == 0)
+            return "the text at " + at + " is not UTF-8";
+        return "the text at " + at + " holds " + codePointName(cp) + ", which a property list cannot hold";
+    };
+    switch (value.getType()) {
+        case DataValue::Type::STRING:
+            return check(value.asString(), where);
+        case DataValue::Type::LIST: {
+            const DataList& list = value.asList();
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string problem = unwritableIn(list[i], where + "[" + std::to_string(i) + "]");
+                if (!problem.empty()) return problem;
+            }
+            return "";
+        }
+        case DataValue::Type::MAP:
+            for (const auto& [key, item] : value.asMap()) {
+                std::string problem = check(key, where + " (a key)");
+                if (problem.empty()) problem = unwritableIn(item, where + "." + key);
+                if (!problem.empty()) return problem;
+            }
+            return "";
+        default:
+            return "";
     }
 }
 
@@ -510,6 +462,10 @@ bool Plist::parseWithXmlParser(const char* data, size_t size, DataValue* out, Pl
 
 bool Plist::parse(const std::string& text, DataValue* out, PlistError* error) {
     return parse(text.data(), text.size(), out, error);
+}
+
+std::string Plist::findUnwritableText(const DataValue& root) {
+    return unwritableIn(root, "$");
 }
 
 std::string Plist::serialize(const DataValue& root) {

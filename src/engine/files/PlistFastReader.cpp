@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "engine/base/Utf8.h"
 #include "engine/files/Plist.h"
+#include "engine/files/XmlSyntax.h"
 
 namespace engine {
 
@@ -17,43 +20,28 @@ public:
 
     bool document(DataValue* out) {
         if (startsWith("\xEF\xBB\xBF")) p_ += 3;
-        skipSpace();
+        // The XML declaration comes first or not at all: not even space may stand before it.
         if (startsWith("<?xml")) {
-            const char* close = find("?>");
-            if (!close) return false;
-            // Only UTF-8 documents are read as they are; any other encoding is converted by the
-            // full reader.
-            const char* encoding = search(p_, close, "encoding");
-            if (encoding && !search(encoding, close, "UTF-8") && !search(encoding, close, "utf-8"))
-                return false;
-            p_ = close + 2;
+            const size_t n = xmlDeclarationLength(p_, end_);
+            if (n == 0) return false;
+            p_ += n;
         }
         if (!skipLayout()) return false;
         if (startsWith("<!DOCTYPE")) {
-            const char* q = p_;
-            while (q < end_ && *q != '>') {
-                if (*q == '[' || *q == '\0') return false;  // declarations: the full reader refuses them
-                ++q;
-            }
-            if (q == end_) return false;
-            p_ = q + 1;
+            const size_t n = doctypeLength(p_, end_);
+            // Declarations, malformed or not UTF-8: the full reader says which.
+            if (n == 0 || !isText(p_, p_ + n)) return false;
+            p_ += n;
         }
         if (!skipLayout()) return false;
-        if (!startsWith("<plist")) return false;
-        p_ += 6;
-        if (p_ >= end_ || (*p_ != '>' && !isSpace(*p_))) return false;
-        for (char quote = 0; p_ < end_; ++p_) {
-            if (*p_ == '\0' || *p_ == '&' || *p_ == '<') return false;
-            if (quote) {
-                if (*p_ == quote) quote = 0;
-            } else if (*p_ == '"' || *p_ == '\'') {
-                quote = *p_;
-            } else if (*p_ == '>') {
-                break;
+        // <plist> as our files and Apple's tools write it; any other attributes go to the full reader.
+        bool opened = false;
+        for (const char* tag : {"<plist>", "<plist version=\"1.0\">"})
+            if (!opened && startsWith(tag)) {
+                p_ += std::strlen(tag);
+                opened = true;
             }
-        }
-        if (p_ >= end_ || p_[-1] == '/') return false;
-        ++p_;
+        if (!opened) return false;
         if (!skipLayout()) return false;
         DataValue value;
         if (!element(1, &value)) return false;
@@ -66,6 +54,11 @@ private:
     enum class Tag { DICT, ARRAY, STRING, KEY, INTEGER, REAL, TRUE, FALSE, DATE, DATA, OTHER };
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    /// Well-formed UTF-8 of characters XML allows, without CR (line ends the full reader folds).
+    static bool isText(const char* from, const char* to) {
+        return firstNonXmlText(std::string_view(from, size_t(to - from))) == std::string_view::npos &&
+               !std::memchr(from, '\r', size_t(to - from));
+    }
     void skipSpace() {
         while (p_ < end_ && isSpace(*p_)) ++p_;
     }
@@ -78,7 +71,7 @@ private:
             const char* body = p_ + 4;
             const char* close = search(body, end_, "--");
             if (!close || size_t(end_ - close) < 3 || close[2] != '>') return false;
-            if (std::memchr(body, '\0', size_t(close - body))) return false;
+            if (!isText(body, close)) return false;
             p_ = close + 3;
         }
     }
@@ -134,8 +127,18 @@ private:
         out->clear();
         const char* run = p_;
         while (p_ < end_ && *p_ != '<') {
-            const char c = *p_;
-            if (c == '\0' || c == '\r') return false;  // NULs are faults; CR line ends are folded
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c >= 0x80) {
+                // Only well-formed UTF-8 of characters XML allows; the full reader says where not.
+                char32_t cp = 0;
+                const size_t n = utf8Sequence(p_, end_, &cp);
+                if (n == 0 || !isXmlChar(cp)) return false;
+                p_ += n;
+                continue;
+            }
+            // NUL and other control characters are faults; CR line ends are folded.
+            if (c < 0x20 && c != '\t' && c != '\n') return false;
+            if (c == '>' && p_ - run >= 2 && p_[-1] == ']' && p_[-2] == ']') return false;  // "]]>"
             if (c != '&') {
                 ++p_;
                 continue;
@@ -167,23 +170,9 @@ private:
         uint32_t code = 0;
         std::from_chars_result r = std::from_chars(q, end_, code, hex ? 16 : 10);
         if (r.ec != std::errc() || r.ptr == q || r.ptr >= end_ || *r.ptr != ';') return false;
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code > 0x10FFFF || !isXmlChar(code)) return false;
         p_ = r.ptr + 1;
-        if (code < 0x80) {
-            out->push_back(char(code));
-        } else if (code < 0x800) {
-            out->push_back(char(0xC0 | (code >> 6)));
-            out->push_back(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out->push_back(char(0xE0 | (code >> 12)));
-            out->push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            out->push_back(char(0x80 | (code & 0x3F)));
-        } else {
-            out->push_back(char(0xF0 | (code >> 18)));
-            out->push_back(char(0x80 | ((code >> 12) & 0x3F)));
-            out->push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            out->push_back(char(0x80 | (code & 0x3F)));
-        }
+        appendUtf8(*out, code);
         return true;
     }
 

@@ -159,6 +159,7 @@ void Label::relayout() {
             for (Sprite* letter : letters_)
                 if (letter) letter->release();
             letters_.clear();
+            textSize_ = Size();
             setContentSize(dimensions_);
             return;
         }
@@ -235,10 +236,11 @@ void Label::relayout() {
         width += advance[i];
     }
 
-    float blockWidth = dimensions_.width;
-    if (blockWidth <= 0)
-        for (const Line& l : lines) blockWidth = std::max(blockWidth, l.width);
+    float textWidth = 0;
+    for (const Line& l : lines) textWidth = std::max(textWidth, l.width);
+    const float blockWidth = dimensions_.width > 0 ? dimensions_.width : textWidth;
     const float textHeight = float(lines.size()) * lineHeight;
+    textSize_ = Size(textWidth, textHeight);
     const float blockHeight = dimensions_.height > 0 ? dimensions_.height : textHeight;
     setContentSize(Size(blockWidth, blockHeight));
 

@@ -1,7 +1,7 @@
 // A TTF text label. Glyphs come from the renderer's font cache, rasterised at size x content
-// scale factor (or the view's scale when the window is larger) so text stays crisp. Every character with a glyph is a letter that can be
-// shown or hidden on its own; a line break has no letter. With dimensions set, lines wrap at
-// the width (between words for Latin text, between any two CJK characters).
+// scale factor (or the view's scale when the window is larger) so text stays crisp. Every character with a
+// glyph is a letter that can be shown or hidden on its own; a line break has no letter. With dimensions set,
+// lines wrap at the width (between words for Latin text, between any two CJK characters).
 #pragma once
 
 #include <string>
@@ -41,8 +41,18 @@ public:
     bool isShadowEnabled() const { return shadowEnabled_; }
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return dimensions_; }
-    void setAlignment(TextHAlignment h) { hAlignment_ = h; relayout(); }
-    void setAlignment(TextHAlignment h, TextVAlignment v) { hAlignment_ = h; vAlignment_ = v; relayout(); }
+    void setAlignment(TextHAlignment h) {
+        hAlignment_ = h;
+        relayout();
+    }
+    void setAlignment(TextHAlignment h, TextVAlignment v) {
+        hAlignment_ = h;
+        vAlignment_ = v;
+        relayout();
+    }
+    /// The laid-out text: its widest line and its lines' height, which the dimensions (when set)
+    /// may be smaller than. Zero without a face.
+    const Size& getTextSize() const { return textSize_; }
     float getFontSize() const { return fontSize_; }
     const std::string& getFontFile() const { return fontFile_; }
 
@@ -60,6 +70,7 @@ private:
     std::string fontFile_;
     float fontSize_ = 12;
     Size dimensions_;
+    Size textSize_;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     Color4B textColor_{255, 255, 255, 255};

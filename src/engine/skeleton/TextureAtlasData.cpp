@@ -1,6 +1,7 @@
 // Reading "N_tex.json" with nlohmann-json.
 #include "engine/skeleton/TextureAtlasData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,13 @@ std::shared_ptr<TextureAtlasData> TextureAtlasData::parse(const std::string& tex
     } catch (const json::exception& e) {
         return fail(e.what());
     }
+}
+
+std::vector<std::string> TextureAtlasData::getRegionNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, region] : regions_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const AtlasRegion* TextureAtlasData::getRegion(const std::string& name) const {

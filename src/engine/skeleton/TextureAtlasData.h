@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -29,6 +30,8 @@ public:
     void setScale(float scale) { scale_ = scale; }
     const AtlasRegion* getRegion(const std::string& name) const;
     size_t getRegionCount() const { return regions_.size(); }
+    /// Every region's name, sorted.
+    std::vector<std::string> getRegionNames() const;
 
 private:
     std::string name_;

@@ -3,9 +3,13 @@
 // the input was handled as it should be, else what went wrong.
 //
 // Targets: the property-list reader, a property-list round trip (read, write, read, compare),
-// the skeleton and atlas loaders with a few frames of every animation, and the replay parser
-// with its own round trip.
+// the skeleton and atlas loaders with a few frames of every animation, the replay parser with
+// its own round trip, the picture header check against the decoder, duskfall-plist's JSON side
+// (JSON in, a property list out that reads back as the same values), and, where expat is there,
+// the property-list reader against a strict one (StrictPlistReader.h).
 #pragma once
+
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstddef>
@@ -17,10 +21,18 @@
 #include "engine/automation/ReplayScript.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/files/DataValueJson.h"
 #include "engine/files/Plist.h"
+#include "engine/render/PictureSize.h"
+#include "engine/render/sdl/PictureDecoder.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/TextureAtlasData.h"
+
+#ifdef DUSKFALL_HAVE_EXPAT
+#include "StrictPlistReader.h"
+#endif
 
 namespace fuzz {
 
@@ -131,16 +143,70 @@ inline std::string replay(const uint8_t* data, size_t size) {
     return "";
 }
 
+inline std::string picture(const uint8_t* data, size_t size) {
+    engine::PictureSize declared;
+    std::string problem;
+    if (!engine::readPictureSize(data, size, &declared, &problem))
+        return problem.empty() ? "refused without a reason" : "";
+    // Small enough to decode quickly: what the decoder makes of it must have the declared size.
+    if (int64_t(declared.width) * declared.height > (int64_t(1) << 20)) return "";
+    engine::SdlRenderer::initLibraries();
+    SDL_Surface* decoded = engine::PictureDecoder::decodeAs(SDL_RWFromConstMem(data, int(size)), declared);
+    if (!decoded) return "";
+    const bool same = decoded->w == declared.width && decoded->h == declared.height;
+    const std::string sizes = std::to_string(declared.width) + " x " + std::to_string(declared.height) +
+                              " in the header, " + std::to_string(decoded->w) + " x " +
+                              std::to_string(decoded->h) + " decoded";
+    SDL_FreeSurface(decoded);
+    return same ? "" : sizes;
+}
+
+inline std::string plistJson(const uint8_t* data, size_t size) {
+    engine::DataValue value;
+    std::string error;
+    if (!engine::fromJson(text(data, size), &value, &error))
+        return error.empty() ? "refused without a reason" : "";
+    // Whatever duskfall-plist from-json writes, the reader reads back as the same values.
+    const std::string written = engine::Plist::serialize(value);
+    engine::DataValue back;
+    engine::PlistError readError;
+    if (!engine::Plist::parse(written, &back, &readError))
+        return "from-json wrote what the reader refuses: line " + std::to_string(readError.line) + ": " +
+               readError.message;
+    if (!same(value, back)) return "the values changed on the way through a file";
+    return "";
+}
+
+#ifdef DUSKFALL_HAVE_EXPAT
+inline std::string plistStrict(const uint8_t* data, size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    engine::DataValue ours, strict;
+    engine::PlistError error;
+    const bool weRead = engine::Plist::parse(bytes, size, &ours, &error);
+    const bool strictReads = StrictPlistReader::read(bytes, size, &strict);
+    if (weRead && !strictReads) return "our reader takes a document a strict reader refuses";
+    if (!weRead && strictReads)
+        return "our reader refuses a sound document: line " + std::to_string(error.line) + ": " +
+               error.message;
+    if (weRead && !same(ours, strict)) return "the two readers read different values";
+    return "";
+}
+#endif
+
 struct Target {
     const char* name;
     std::string (*check)(const uint8_t*, size_t);
 };
 
 inline const std::vector<Target>& targets() {
-    static const std::vector<Target> all{{"plist_read", plistRead},
-                                         {"plist_roundtrip", plistRoundTrip},
-                                         {"skeleton", skeleton},
-                                         {"replay", replay}};
+    static const std::vector<Target> all{
+        {"plist_read", plistRead},     {"plist_roundtrip", plistRoundTrip},
+        {"skeleton", skeleton},        {"replay", replay},
+        {"picture", picture},          {"plist_json", plistJson},
+#ifdef DUSKFALL_HAVE_EXPAT
+        {"plist_strict", plistStrict},
+#endif
+    };
     return all;
 }
 

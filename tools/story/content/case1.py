@@ -250,10 +250,10 @@ h think
 
 === chk_v_boot
 h think
-  en Fresh boot prints in the mud, from the cellar to the back gate.
-  zh 泥里有新鲜的鞋印，从酒窖一直通到后门。
-  en Hobnailed soles, deep heels. A heavy man, carrying something.
-  zh 带鞋钉的鞋底，脚跟陷得很深。一个壮汉，还扛着东西。
+  en Fresh boot prints in the mud, to and from the cellar gate.
+  zh 泥里有新鲜的鞋印，在酒窖门口来来回回。
+  en Hobnails, deep heels, one heel a nail short. A heavy man, carrying.
+  zh 钉靴，脚跟陷得很深，一只后跟少了颗钉。一个壮汉，扛着东西。
 event_is:boot_cast
 event_d:c1_boot
 n
@@ -268,13 +268,13 @@ event_is:boot_cast
 
 === chk_v_ruts_plain
 h think
-  en Old cart ruts by the back gate.
-  zh 后门边的旧车辙。
+  en Old cart ruts, baked hard.
+  zh 干硬的旧车辙。
 
 === chk_v_ruts
 h think
-  en Deep cart ruts by the back gate. Something heavy left this way.
-  zh 后门边有很深的车辙，有重东西从这里运走了。
+  en Fresh, deep cart ruts from the cellar gate. Something heavy went.
+  zh 从酒窖门口压出来的新车辙，很深。有重东西从这里运走了。
 
 === chk_v_ruts_key
 h think
@@ -419,56 +419,105 @@ h think
   en The Fang estate's vintage was drained overnight.
   zh 方家酒庄一整年的酒一夜之间被放空了。
 
-=== tip_next_c1_start
+=== tip_next_c1_start_1
+h think
+  en Mrs. Fang will be waiting for me at her estate.
+  zh 方夫人一定在她的庄园里等我。
+
+=== tip_next_c1_start_2
 h think
   en Open the menu, choose the map and go to the Fang Wine Estate.
   zh 打开菜单，选择地图，去方家酒庄。
+
+=== tip_next_c1_start_here
+h think
+  en Mrs. Fang is here somewhere. Talk to her.
+  zh 方夫人就在这附近。去跟她谈谈。
 
 === tip_now_c1_cellar
 h think
   en The cellar was opened with a key. Old Qiu dozed off with a stranger.
   zh 酒窖是用钥匙打开的。老邱跟一个陌生人喝酒时睡着了。
 
-=== tip_next_c1_cellar
+=== tip_next_c1_cellar_1
 h think
-  en Investigate the cellar: the casks and the lock. Then the vineyard.
-  zh 调查酒窖：酒桶和门锁。然后去葡萄园看看。
-  en The vineyard is up the path, past the cellar's left end.
-  zh 从酒窖左边走出去，沿小路就回到葡萄园。
+  en Locked, and emptied. How did the thief get in? What did he leave?
+  zh 锁得好好的，却被搬空了。贼是怎么进去的？又留下了什么？
+
+=== tip_next_c1_cellar_2
+h think
+  en Investigate the cellar: the casks, and the lock on its door.
+  zh 调查酒窖：酒桶，还有门上的锁。
+
+=== tip_next_c1_cellar_here_2
+h think
+  en Investigate here: the investigate button, then the casks or the lock.
+  zh 就在这里调查：按“调查”按钮，再点酒桶或门锁。
 
 === tip_now_c1_wax
 h think
   en Wax in the keyhole. Someone took an impression of Old Qiu's key.
   zh 锁眼里有蜡。有人拓下了老邱的钥匙。
 
-=== tip_next_c1_wax
+=== tip_next_c1_wax_1
 h think
-  en A copy had to be cut. The thieves left by the back gate, with a cart.
-  zh 一定配了把钥匙。贼是推着车从后门走的。
-  en Look at the cart ruts in the vineyard.
-  zh 去看看葡萄园里的车辙。
+  en A key copied in wax must be cut, then used. A thief leaves a trail.
+  zh 拓了蜡模，就得配钥匙，再来开锁。贼总会留下痕迹。
+
+=== tip_next_c1_wax_2
+h think
+  en Up in the vineyard, look at the ground outside the gate.
+  zh 上去到葡萄园，看看大门外的地面。
+
+=== tip_next_c1_wax_here_2
+h think
+  en Look at the ground here: the boot prints and the cart ruts.
+  zh 看看这里的地面：鞋印，还有车辙。
 
 === tip_now_c1_key
 h think
   en I found a freshly cut brass key in the cart ruts.
   zh 我在车辙里找到一把新配的黄铜钥匙。
 
-=== tip_next_c1_key
+=== tip_next_c1_key_1
 h think
-  en Choose the key in the evidence menu, then talk to Old Qiu.
-  zh 在菜单的证物里选中钥匙，再去和酒窖里的老邱谈话。
+  en Whose key was copied? The man who carries the real one.
+  zh 仿的是谁的钥匙？带着真钥匙的那个人。
+
+=== tip_next_c1_key_2
+h think
+  en Choose the brass key in the evidence and show it to Old Qiu.
+  zh 在证物里选中黄铜钥匙，拿给老邱看。
 
 === tip_now_c1_confess
 h think
   en A stranger in a White Heron jacket copied Old Qiu's key.
   zh 一个穿白鹭置业外套的陌生人配了老邱的钥匙。
 
-=== tip_next_c1_gather
+=== tip_next_c1_gather_1
 h think
   en Before I name anyone, I want every clue in my hands.
   zh 指认之前，我要把线索都攥在手里。
-  en Have I looked at the casks in the cellar, and the mud in the vineyard?
-  zh 酒窖里的酒桶，葡萄园里的泥地，我都查过了吗？
+
+=== tip_next_c1_gather_2
+h think
+  en Have I looked closely at the casks, and at the mud on the path?
+  zh 那些酒桶，还有小路上的泥地，我都仔细看过了吗？
+
+=== tip_next_c1_confess_1
+h think
+  en I can tell the whole story now. Someone deserves to hear it first.
+  zh 整件事我都能说清楚了。有个人应该第一个听到。
+
+=== tip_next_c1_confess_2
+h think
+  en Tell Mrs. Fang in the vineyard who robbed her.
+  zh 去葡萄园告诉方夫人，是谁偷了她的酒。
+
+=== tip_next_c1_confess_here
+h think
+  en Mrs. Fang is here. Tell her who emptied her cellar.
+  zh 方夫人就在这儿。告诉她，是谁搬空了她的酒窖。
 
 === fang_c1_notyet
 g speak
@@ -479,8 +528,8 @@ g speak
 
 === tip_next_c1_confess
 h think
-  en Tell Mrs. Fang in the vineyard who emptied her cellar.
-  zh 去葡萄园告诉方夫人，是谁搬空了她的酒窖。
+  en Tell Mrs. Fang in the vineyard who robbed her.
+  zh 去葡萄园告诉方夫人，是谁偷了她的酒。
 """
 
 
@@ -495,10 +544,9 @@ def build(s):
 
     office.person("chief", 0.83, [[C1, "event_c1_brief:1"]])
     # After the first case they stay at the estate for anyone who comes back.
-    estate["vineyard"].person("vintner", 1.0, [[C1, "event_c1_fang:1"], ["basic_case:2"],
-                                               ["basic_case:3"]])
-    estate["cellar"].person("cellarman", 0.83, [[C1, "event_c1_cellar:1"], ["basic_case:2"],
-                                               ["basic_case:3"]])
+    later = [["basic_case:2"], ["basic_case:3"], ["basic_case:4"]]
+    estate["vineyard"].person("vintner", 1.0, [[C1, "event_c1_fang:1"], *later])
+    estate["cellar"].person("cellarman", 0.83, [[C1, "event_c1_cellar:1"], *later])
 
     s.talk("chief", [C1], "chief_c1")
     s.talk("vintner", [C1, "event_c1_qiu_confess:1", "event_c1_boot:1", "event_c1_label:1"],
@@ -528,24 +576,38 @@ def build(s):
                ("c1_print_yes", "Let her print it.", "让她登报。"),
                ("c1_print_no", "Keep it quiet for now.", "暂时保密。"))
 
+    # The key glints in its rut once the wax has shown a copy was cut; the label lies by the
+    # casks while the case is open.
+    estate["vineyard"].show_when("key", [C1, "event_c1_wax:1", "event_c1_key:0"])
+    estate["cellar"].show_when("label", [C1])
     v = estate["vineyard"]
     v.check(0.05, 0.3, 0.5, 0.22, [([], "chk_v_vines")])
-    v.check(1.65, 0.12, 0.3, 0.16, [([C1, "event_c1_key:1"], "chk_v_ruts_again"),
+    # Above the Back button, which stands low in the middle of the screen while investigating.
+    v.check(1.36, 0.18, 0.3, 0.14, [([C1, "event_c1_key:1"], "chk_v_ruts_again"),
                                      ([C1, "event_c1_wax:1"], "chk_v_ruts_key"),
                                      ([C1], "chk_v_ruts"), ([], "chk_v_ruts_plain")])
     v.check(0.65, 0.12, 0.35, 0.16, [([C1, "event_c1_boot:1"], "chk_v_boot_again"),
                                     ([C1], "chk_v_boot"), ([], "chk_v_mud")])
     c = estate["cellar"]
     c.check(0.06, 0.38, 0.16, 0.22, [([C1], "chk_c_lock"), ([], "chk_c_lock_plain")])
-    c.check(0.38, 0.3, 0.23, 0.34, [([C1, "event_c1_label:1"], "chk_c_casks_again"),
+    c.check(0.38, 0.22, 0.23, 0.42, [([C1, "event_c1_label:1"], "chk_c_casks_again"),
                                     ([C1], "chk_c_casks"), ([], "chk_c_casks_later")])
     c.check(0.86, 0.3, 0.23, 0.34, [([], "chk_c_racks")])
 
-    # Tips: the most advanced stage first.
-    s.tip([C1, "event_c1_qiu_confess:1", "event_c1_boot:1", "event_c1_label:1"],
-          "tip_now_c1_confess", "tip_next_c1_confess")
-    s.tip([C1, "event_c1_qiu_confess:1"], "tip_now_c1_confess", "tip_next_c1_gather")
-    s.tip([C1, "event_c1_key:1"], "tip_now_c1_key", "tip_next_c1_key")
-    s.tip([C1, "event_c1_wax:1"], "tip_now_c1_wax", "tip_next_c1_wax")
-    s.tip([C1, "event_c1_cellar:1"], "tip_now_c1_cellar", "tip_next_c1_cellar")
-    s.tip([C1], "tip_now_c1_start", "tip_next_c1_start")
+    # Tips: the most advanced stage first; "what's next" nudges in steps.
+    vineyard_at, cellar_at = at("wine_estate", 0), at("wine_estate", 1)
+    ready = [C1, "event_c1_qiu_confess:1", "event_c1_boot:1", "event_c1_label:1"]
+    s.tip_stage(ready, "tip_now_c1_confess", ["tip_next_c1_confess_1", "tip_next_c1_confess_2"],
+                "c1_confess_tip", here=[(vineyard_at, "tip_next_c1_confess_here")])
+    s.tip_stage([C1, "event_c1_qiu_confess:1"], "tip_now_c1_confess",
+                ["tip_next_c1_gather_1", "tip_next_c1_gather_2"], "c1_gather_tip")
+    s.tip_stage([C1, "event_c1_key:1"], "tip_now_c1_key", ["tip_next_c1_key_1", "tip_next_c1_key_2"],
+                "c1_key_tip")
+    s.tip_stage([C1, "event_c1_wax:1"], "tip_now_c1_wax", ["tip_next_c1_wax_1", "tip_next_c1_wax_2"],
+                "c1_wax_tip", here=[(vineyard_at, ["tip_next_c1_wax_1", "tip_next_c1_wax_here_2"])])
+    s.tip_stage([C1, "event_c1_cellar:1"], "tip_now_c1_cellar",
+                ["tip_next_c1_cellar_1", "tip_next_c1_cellar_2"], "c1_cellar_tip",
+                here=[(cellar_at, ["tip_next_c1_cellar_1", "tip_next_c1_cellar_here_2"])])
+    s.tip_stage([C1], "tip_now_c1_start", ["tip_next_c1_start_1", "tip_next_c1_start_2"],
+                "c1_start_tip", here=[(vineyard_at, "tip_next_c1_start_here"),
+                                      (cellar_at, "tip_next_c1_start_here")])

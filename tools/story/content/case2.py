@@ -144,12 +144,15 @@ f speak
   zh 我舅舅的茶馆？
 event_eg:chief
 eg speak
-  en I'll take it from here, Song. Foreman Du, you're coming with me.
+  en I'll take it from here, Song. Du, you're coming with me.
   zh 剩下的交给我，宋山。杜工头，跟我走一趟。
 event_deg
+h think
+  en A heron again. Old Qiu's stranger wore one on his badge.
+  zh 又是白鹭。灌醉老邱的那个陌生人，徽章上也是白鹭。
 f speak
-  en A heron again. Like the badge Old Qiu saw.
-  zh 又是白鹭。跟老邱看见的徽章一样。
+  en A heron? Then this is bigger than one foreman with debts.
+  zh 白鹭？那这事可不止一个欠债的工头那么简单。
   en I'm going home to my uncle's. Come for tea, Detective.
   zh 我回舅舅那儿去了。警官，有空来喝茶。
 event_dfollower
@@ -236,8 +239,8 @@ h think
 h think
   en The stock ledger, left on a crate. A page is folded into the back.
   zh 库存账本扔在木箱上，封底里夹着一张折起来的纸。
-  en "14th: 40 sacks of flour out. Cash." Signed Du. The eve of the fire.
-  zh “十四日：面粉四十袋出库，现金。”签名：杜。就在火灾前一天。
+  en "9th: 40 sacks of flour out. Cash." Signed Du. The eve of the fire.
+  zh “九日：面粉四十袋出库，现金。”签名：杜。就在火灾前一天。
 event_is:ledger_page
 event_d:c2_ledger
 f speak
@@ -337,42 +340,92 @@ h think
   en The factory storehouse burned. The foreman blames the wiring.
   zh 食品厂仓库着火了，工头说是电线的问题。
 
-=== tip_next_c2_start
+=== tip_next_c2_start_1
 h think
-  en Go to the food factory: menu, map.
+  en Old wiring, says the foreman. I'd like to see that for myself.
+  zh 工头说是电线老化。我得亲眼去看看。
+
+=== tip_next_c2_start_2
+h think
+  en Go to the Food Factory: menu, map.
   zh 去食品厂：打开菜单，选地图。
+
+=== tip_next_c2_start_here
+h think
+  en Foreman Du is here. Hear him out.
+  zh 杜工头就在这儿。先听听他怎么说。
 
 === tip_now_c2_yard
 h think
   en Xia Meng says the fuses were new. The walls barely burned.
   zh 夏梦说保险丝是新换的，仓库的墙也没怎么烧。
 
-=== tip_next_c2_yard
+=== tip_next_c2_yard_1
 h think
-  en Investigate the workshop, through the big gate of the hall.
-  zh 从厂房的大门进车间调查。
+  en A fire leaves traces, and so does the man who sets one.
+  zh 火会留下痕迹，放火的人也会。
+
+=== tip_next_c2_yard_2
+h think
+  en Look at the burnt storehouse, then investigate the workshop.
+  zh 看看烧过的仓库，再进车间调查。
+
+=== tip_next_c2_yard_3
+h think
+  en In the workshop: the fuse box, and whatever lies on the crates.
+  zh 车间里：看看电闸箱，还有木箱上放着的东西。
+
+=== tip_next_c2_yard_here
+h think
+  en Investigate here: the fuse box, and whatever lies on the crates.
+  zh 就在这里调查：电闸箱，还有木箱上放着的东西。
 
 === tip_now_c2_ledger
 h think
   en Forty sacks of flour left the factory the day before the fire.
   zh 火灾前一天，有四十袋面粉出了厂。
 
-=== tip_next_c2_ledger
+=== tip_next_c2_ledger_1
 h think
-  en Forty sacks don't vanish. Ask the bakers at the market.
-  zh 四十袋面粉不会凭空消失。去集市问问面包师。
+  en Forty sacks don't vanish. Somebody bought them.
+  zh 四十袋面粉不会凭空消失。一定有人买了。
+
+=== tip_next_c2_ledger_2
+h think
+  en Bakers buy flour. Ask at the Market: open the map.
+  zh 面包师要买面粉。打开地图，去集市问问。
+
+=== tip_next_c2_ledger_here
+h think
+  en Bakers buy flour. Ask the baker at her bread stall here.
+  zh 面包师要买面粉。去这里的面包摊问问。
 
 === tip_now_c2_receipt
 h think
   en Ma Li bought factory flour from Du, the day before the fire.
   zh 火灾前一天，马莉从杜工头手里买了厂里的面粉。
 
-=== tip_next_c2_fuse
+=== tip_next_c2_fuse_1
 h think
-  en Before I face Du, I must prove the fire was set. The fuse box.
-  zh 在找杜工头对质之前，得先证明火是人放的。去看看电闸箱。
+  en A receipt proves he sold flour. It doesn't prove he set a fire.
+  zh 收据能证明他卖了面粉，却证明不了火是他放的。
 
-=== tip_next_c2_confront
+=== tip_next_c2_fuse_2
+h think
+  en In the workshop, something made the wires burn: the fuse box.
+  zh 车间里有样东西让电线非烧不可：电闸箱。
+
+=== tip_next_c2_fuse_here
+h think
+  en Something here made the wires burn. Look at the fuse box.
+  zh 这里有样东西让电线非烧不可。看看电闸箱。
+
+=== tip_next_c2_confront_1
+h think
+  en The fuse, the ledger, the receipt. Time to face the man who signed.
+  zh 保险丝、账页、收据都有了。该去找签字的那个人了。
+
+=== tip_next_c2_confront_2
 h think
   en Choose the flour receipt in the evidence menu and show it to Du.
   zh 在证物里选中面粉收据，拿去给杜工头看。
@@ -419,18 +472,32 @@ def build(s):
                ("c2_ans_accident", "It was an accident after all.", "这只是一场意外。"),
                ("c2_ans_guard", "The night guard did it.", "是守夜人干的。"))
 
+    # What the fire left: soot over the storehouse wing, and the ledger forgotten on the crates.
+    factory["yard"].show_when("soot", [C2])
+    factory["workshop"].show_when("ledger", [C2])
     y = factory["yard"]
     y.check(0.05, 0.55, 0.6, 0.35, [([C2], "chk_y_store"), ([], "chk_y_store_plain")])
     y.check(1.55, 0.28, 0.32, 0.3, [([], "chk_y_gate")])
     w = factory["workshop"]
     w.check(0.95, 0.3, 0.11, 0.36, [([C2, "event_c2_fuse:1"], "chk_w_fuse_again"),
                                      ([C2], "chk_w_fuse"), ([], "chk_w_fuse_plain")])
-    w.check(0.75, 0.18, 0.12, 0.22, [([C2, "event_c2_ledger:1"], "chk_w_ledger_again"),
+    w.check(0.75, 0.18, 0.12, 0.28, [([C2, "event_c2_ledger:1"], "chk_w_ledger_again"),
                                     ([C2], "chk_w_ledger"), ([], "chk_w_ledger_plain")])
     w.check(1.15, 0.27, 0.14, 0.18, [([], "chk_w_sacks")])
 
-    s.tip([C2, "event_c2_receipt:1", "event_c2_fuse:1"], "tip_now_c2_receipt", "tip_next_c2_confront")
-    s.tip([C2, "event_c2_receipt:1"], "tip_now_c2_receipt", "tip_next_c2_fuse")
-    s.tip([C2, "event_c2_ledger:1"], "tip_now_c2_ledger", "tip_next_c2_ledger")
-    s.tip([C2, "event_c2_yard:1"], "tip_now_c2_yard", "tip_next_c2_yard")
-    s.tip([C2], "tip_now_c2_start", "tip_next_c2_start")
+    # Tips: the most advanced stage first; "what's next" nudges in steps.
+    workshop_at = at("food_factory", 1)
+    s.tip_stage([C2, "event_c2_receipt:1", "event_c2_fuse:1"], "tip_now_c2_receipt",
+                ["tip_next_c2_confront_1", "tip_next_c2_confront_2"], "c2_confront_tip")
+    s.tip_stage([C2, "event_c2_receipt:1"], "tip_now_c2_receipt",
+                ["tip_next_c2_fuse_1", "tip_next_c2_fuse_2"], "c2_fuse_tip",
+                here=[(workshop_at, ["tip_next_c2_fuse_1", "tip_next_c2_fuse_here"])])
+    s.tip_stage([C2, "event_c2_ledger:1"], "tip_now_c2_ledger",
+                ["tip_next_c2_ledger_1", "tip_next_c2_ledger_2"], "c2_ledger_tip",
+                here=[(at("agora", 0), ["tip_next_c2_ledger_1", "tip_next_c2_ledger_here"])])
+    s.tip_stage([C2, "event_c2_yard:1"], "tip_now_c2_yard",
+                ["tip_next_c2_yard_1", "tip_next_c2_yard_2", "tip_next_c2_yard_3"], "c2_yard_tip",
+                here=[(workshop_at, ["tip_next_c2_yard_1", "tip_next_c2_yard_here"])])
+    s.tip_stage([C2], "tip_now_c2_start", ["tip_next_c2_start_1", "tip_next_c2_start_2"],
+                "c2_start_tip", here=[(at("food_factory", 0), "tip_next_c2_start_here"),
+                                      (workshop_at, "tip_next_c2_start_1")])

@@ -1,10 +1,12 @@
 """Case 3: The Missing Front Page. The proof against the White Heron company is stolen from the
-newsroom; a second negative, a lost ring and a confrontation in the new district end the story.
+newsroom; a second negative, a lost ring and a confrontation in the new district put Mr. Shen in a
+cell. The man who did his dirty work is still free (case 4).
 
 Flags: c3_brief (Lin Yue joins again), c3_wen (met Editor Wen), c3_pass (the press pass),
 c3_pass_wen (Wen identified it), c3_tea_hint (the second negative; opens the old district), c3_lu,
-c3_tin (Master Lu hands over the tin), c3_negative, c3_ring (both open the new district), c3_plaza,
-c3_shen_ring (Shen owns the ring), c3_solved (the ending has played).
+c3_tin (Master Lu hands over the tin), c3_negative (Lin Yue's frame), c3_ring (Xia Meng knew the
+ring in it; both open the new district), c3_plaza, c3_shen_ring (Shen owns the ring), c3_solved
+(Shen arrested).
 """
 
 from content.world import at
@@ -125,8 +127,8 @@ g speak
 
 === chk_n_window
 h think
-  en The latch was forced from outside. And under the sill, a card.
-  zh 窗闩是从外面撬开的。窗台下面还有一张卡片。
+  en The latch was forced from outside. And caught in the sill, a card.
+  zh 窗闩是从外面撬开的。窗台缝里还卡着一张卡片。
   en A press pass. Number 17, for the New District opening ceremony.
   zh 一张记者通行证，新区落成典礼，第17号。
 event_is:press_pass
@@ -240,8 +242,8 @@ event_is:tea_tin
 
 === lu_pass
 g speak
-  en Seventeen... A young man wore one like it here on Thursday.
-  zh 十七号……周四有个年轻人戴着这样一张。
+  en Seventeen... A big fellow wore one like it here on Thursday. Grinning.
+  zh 十七号……周四有个大块头戴着这样一张，一直笑嘻嘻的。
   en He asked me where Miss Lin sits. I told him nothing.
   zh 他问我林小姐坐在哪儿，我什么也没告诉他。
 
@@ -257,10 +259,15 @@ g speak
   en If you find something of his, show me. I remember every guest.
   zh 要是找到他的什么东西，给我看看。客人我个个都记得。
 
+=== xia_c3_shown
+g speak
+  en Miss Lin is all smiles. Was there something in her tin? Show me!
+  zh 林小姐笑得合不拢嘴。她的罐子里是不是有东西？给我看看！
+
 === xia_c3_ring
 g speak
-  en Is that the photograph? Look at his hand. That ring!
-  zh 这就是那张照片？看他的手，那枚戒指！
+  en That's him, our man in grey! And look at his hand. That ring!
+  zh 就是他，那个穿灰大衣的！再看他的手，那枚戒指！
   en He left it by the washbasin that night. It's in our lost-and-found.
   zh 那天晚上他把戒指落在洗手盆边了，现在在我们的失物箱里。
 event_fa:surprise
@@ -282,6 +289,21 @@ g speak
   en Go and show him his ring, Detective. I'd love to see his face.
   zh 警官，去把戒指还给他吧。我真想看看他的表情。
 event_is:signet_ring
+
+=== xia_pass
+g speak
+  en Seventeen? A big man with one of those asked Uncle about Miss Lin.
+  zh 十七号？有个大块头戴着这个，向舅舅打听过林小姐。
+
+=== xia_tin
+g speak
+  en Uncle's jasmine tin. Miss Lin's, really. She should open it.
+  zh 舅舅的茉莉花茶罐。其实是林小姐的，该让她自己打开。
+
+=== xia_ring
+g speak
+  en That's the one! Don't give it back to him until he's explained it.
+  zh 就是这枚！在他交代清楚之前，可别还给他。
 
 === chk_t_shelf
 h think
@@ -368,7 +390,7 @@ f speak
   en You're letting him walk? After the cellar, the fire, my photograph?
   zh 你就这样放他走？酒窖、大火、我的照片，就这么算了？
 h think
-  en No. The ring, the pass, the photograph. It is enough. Try again.
+  en No. The ring, the pass, the photograph: enough. Try again.
   zh 不。戒指、通行证、照片，证据已经够了。重新来过。
 
 === c3_ans_bribe
@@ -390,10 +412,10 @@ event_sleep
 
 === c3_ans_arrest
 h speak
-  en Mr. Shen. A copied key at the Fang estate. A coin in a fuse box.
-  zh 沈先生。方家酒庄的仿制钥匙，电闸箱里的铜币。
-  en Your pass under the newsroom window. Your ring at the teahouse.
-  zh 编辑部窗下你的通行证，你给杜工头钱的地方落下的戒指。
+  en Mr. Shen. Foreman Du named a man with a heron ring. He paid Du.
+  zh 沈先生。杜工头供出了一个戴白鹭戒指、给他钱的人。
+  en Your ring, left at the teahouse. Your envelope, in this photograph.
+  zh 你落在茶馆的戒指，还有这张照片上你递出去的信封。
   en And now a bribe. You are under arrest.
   zh 现在又加上行贿。你被捕了。
 g speak
@@ -410,7 +432,7 @@ g speak
   en You'll regret this. All of you.
   zh 你们会后悔的，你们所有人。
 event_deg
-event_m:finale
+event_m:memory
 event_add_img:front_page
 n
   en The next morning the Town Daily ran its front page after all.
@@ -418,16 +440,13 @@ n
   en "WHITE HERON BEHIND CELLAR THEFT AND FACTORY FIRE"
   zh “白鹭置业：酒窖盗窃与工厂大火的幕后黑手”
 event_del_img
-event_add_img:ending
 n
-  en The Fang estate brought in its harvest. The factory rebuilt.
-  zh 方家酒庄收完了葡萄，食品厂重建了仓库。
-  en The old district kept its lanterns and its crooked roofs.
-  zh 老城区留住了它的灯笼和歪歪扭扭的屋顶。
-  en And Detective Song Shan found that he liked this quiet town.
-  zh 而刑警宋山发现，他喜欢上了这座安静的小城。
+  en Mr. Shen spent the night in a cell. His friends began telephoning.
+  zh 沈先生在拘留室里过了一夜。他的朋友们开始四处打电话了。
+event_m:stop
 event_d:c3_solved
-event_end
+event_c:8
+event_case_end
 
 # --- tips ----------------------------------------------------------------------------------------
 === tip_now_c3_start
@@ -435,70 +454,135 @@ h think
   en Tomorrow's front page and its negative were stolen.
   zh 明天的头版和底片都从小城日报被偷走了。
 
-=== tip_next_c3_start
+=== tip_next_c3_start_1
+h think
+  en Editor Wen will want to tell me about it himself.
+  zh 这件事，温主编一定想亲口跟我说。
+
+=== tip_next_c3_start_2
 h think
   en Go to the Town Daily on the map and talk to Editor Wen.
   zh 去地图上的小城日报，找温主编谈谈。
+
+=== tip_next_c3_start_here
+h think
+  en Editor Wen is here. Hear what he has to say.
+  zh 温主编就在这儿。听听他怎么说。
 
 === tip_now_c3_wen
 h think
   en The newsroom window was open. Someone came in from outside.
   zh 编辑部的窗户是开着的，有人从外面进来过。
 
-=== tip_next_c3_wen
+=== tip_next_c3_wen_1
 h think
-  en Investigate the newsroom: the window and the negative drawer.
-  zh 调查编辑部：窗户和放底片的抽屉。
+  en A thief came and went by night. Thieves leave things behind.
+  zh 贼夜里来了又走了。贼总会落下点什么。
+
+=== tip_next_c3_wen_2
+h think
+  en Investigate the newsroom: the window, and the negatives' drawer.
+  zh 调查编辑部：窗户，还有放底片的抽屉。
+
+=== tip_next_c3_wen_here_1
+h think
+  en A thief came by night. Where did he get in, and what did he open?
+  zh 贼夜里来了又走了。他从哪儿进来的？又打开过什么？
+
+=== tip_next_c3_wen_here_2
+h think
+  en Investigate here: the window, and the drawer of negatives.
+  zh 就在这里调查：窗户，还有放底片的抽屉。
 
 === tip_now_c3_hint
 h think
   en Lin Yue hid a second negative at Master Lu's teahouse.
   zh 林悦在陆师傅的茶馆里藏了第二张底片。
 
-=== tip_next_c3_hint
+=== tip_next_c3_hint_1
 h think
-  en Go to the old district. The teahouse door is along the alley.
+  en Lin Yue hid the other frame with someone she trusts.
+  zh 另一张底片，林悦托给了一个她信得过的人。
+
+=== tip_next_c3_hint_2
+h think
+  en Go to the Old District. The teahouse door is along the alley.
   zh 去老城区。茶馆的门就在巷子里。
+
+=== tip_next_c3_hint_alley
+h think
+  en The teahouse door is along here. Push up before it to go in.
+  zh 茶馆的门就在这附近。站到门前往上推就能进去。
+
+=== tip_next_c3_hint_teahouse
+h think
+  en Master Lu keeps the tin Lin Yue left. Talk to him.
+  zh 林悦的罐子在陆师傅这儿。跟他谈谈。
 
 === tip_now_c3_tin
 h think
   en Master Lu gave me the tea tin Lin Yue left with him.
   zh 陆师傅把林悦托他保管的茶叶罐给了我。
 
-=== tip_next_c3_tin
+=== tip_next_c3_tin_1
 h think
-  en Choose the tea tin in the evidence menu and talk to Lin Yue.
-  zh 在证物里选中茶叶罐，然后跟林悦谈话。
+  en The tin is Lin Yue's. She should be the one to open it.
+  zh 罐子是林悦的，应该让她自己打开。
+
+=== tip_next_c3_tin_2
+h think
+  en Choose the tea tin in the evidence menu and show it to Lin Yue.
+  zh 在证物里选中茶叶罐，拿给林悦看。
 
 === tip_now_c3_negative
 h think
   en The photograph: Mr. Shen hands Du an envelope, a ring on his hand.
   zh 照片上，沈先生把信封交给杜工头，手上戴着戒指。
 
-=== tip_next_c3_negative
+=== tip_next_c3_negative_1
 h think
-  en Xia Meng is in the teahouse. Talk to her about what I found.
-  zh 夏梦就在茶馆里。把我的发现告诉她。
+  en Xia Meng said she remembers every guest of her uncle's.
+  zh 夏梦说过，舅舅店里的客人她个个都记得。
+
+=== tip_next_c3_negative_2
+h think
+  en Choose the negative in the evidence and show it to Xia Meng.
+  zh 在证物里选中底片，拿给夏梦看。
 
 === tip_now_c3_ring
 h think
   en Shen's heron ring was left at the teahouse on the night he paid Du.
   zh 沈先生给杜工头钱的那晚，把白鹭戒指落在了茶馆。
 
-=== tip_next_c3_ring
+=== tip_next_c3_ring_1
 h think
-  en Go to the New District. Show Mr. Shen his ring.
+  en A lost ring. Its owner will want it back, or want it forgotten.
+  zh 一枚丢了的戒指。失主要么想要回去，要么想让人忘了它。
+
+=== tip_next_c3_ring_2
+h think
+  en Go to the New District and show Mr. Shen his ring.
   zh 去新区，把戒指拿给沈先生看。
+
+=== tip_next_c3_ring_here
+h think
+  en Mr. Shen is here. Show him his ring.
+  zh 沈先生就在这儿。把戒指拿给他看。
 
 === tip_now_c3_shen
 h think
   en Shen admits the ring is his, but says a ring proves nothing.
   zh 沈先生承认戒指是他的，却说戒指证明不了什么。
 
-=== tip_next_c3_shen
+=== tip_next_c3_shen_1
 h think
-  en Then show him the photograph. The negative.
-  zh 那就让他看看照片，那张底片。
+  en The ring puts him at Master Lu's. What shows what he did there?
+  zh 戒指能证明他去过陆师傅那儿。可什么能证明他在那儿干了什么？
+
+=== tip_next_c3_shen_2
+h think
+  en Show him the photograph: choose the negative, show it to Mr. Shen.
+  zh 让他看看那张照片：选中底片，拿给沈先生看。
 """
 
 
@@ -508,6 +592,7 @@ def build(s):
     newsroom = s.areas["town_daily"]["scenes"]["newsroom"]
     old = s.areas["old_district"]["scenes"]
     plaza = s.areas["new_district"]["scenes"]["plaza"]
+    open_case = [C3, "event_c3_solved:0"]
 
     s.entry([C3, *at("police_station", 2), "event_c3_brief:0"], "c3_brief", 0.83, g="chief")
     s.entry([C3, *at("town_daily", 0), "event_c3_wen:0", "event_c1_printed:1"], "c3_wen_printed",
@@ -516,35 +601,39 @@ def build(s):
     s.entry([C3, *at("old_district", 1), "event_c3_lu:0"], "c3_lu", 0.68, g="teamaster")
     s.entry([C3, *at("new_district", 0), "event_c3_plaza:0"], "c3_plaza", 1.1, g="architect")
 
-    office.person("chief", 0.83, [[C3, "event_c3_brief:1", "event_c3_solved:0"]])
+    office.person("chief", 0.83, [[C3, "event_c3_brief:1"]])
     newsroom.person("editor", 0.83, [[C3, "event_c3_wen:1"]])
     old["teahouse"].person("teamaster", 0.68, [[C3, "event_c3_lu:1"]])
     old["teahouse"].person("xiameng", 1.0, [[C3]])
     plaza.person("architect", 1.1, [[C3, "event_c3_plaza:1", "event_c3_solved:0"]])
 
-    s.talk("chief", [C3, "event_c3_solved:0"], "chief_c3")
+    s.talk("chief", open_case, "chief_c3")
     s.talk("reporter", [C3, "event_c3_negative:1"], "lin_c3_3")
     s.talk("reporter", [C3, "event_c3_wen:1"], "lin_c3_2")
     s.talk("reporter", [C3], "lin_c3_1")
-    s.talk("editor", [C3, "event_c3_solved:0"], "wen_c3")
+    s.talk("editor", open_case, "wen_c3")
     s.talk("teamaster", [C3, "event_c3_tin:1", "event_c3_negative:0", "stuff_tea_tin:0"],
            "lu_c3_tin")
-    s.talk("teamaster", [C3, "event_c3_solved:0"], "lu_c3")
-    s.talk("xiameng", [C3, "event_c3_ring:1", "event_c3_solved:0"], "xia_c3_after")
-    s.talk("xiameng", [C3, "event_c3_negative:1", "event_c3_solved:0"], "xia_c3_ring")
-    s.talk("xiameng", [C3, "event_c3_solved:0"], "xia_c3")
+    s.talk("teamaster", open_case, "lu_c3")
+    # Xia Meng asks to be shown what the tin held; her talk follows what she was shown.
+    s.talk("xiameng", [*open_case, "event_c3_ring:1"], "xia_c3_after")
+    s.talk("xiameng", [*open_case, "event_c3_negative:1"], "xia_c3_shown")
+    s.talk("xiameng", open_case, "xia_c3")
     s.talk("architect", [C3], "shen_c3")
 
     s.react_table("lin_react_c3", "lin_none", tea_tin="lin_tin", photo_negative="lin_negative")
     s.react_table("wen_react_c3", "wen_none", press_pass="wen_pass", photo_negative="wen_negative")
     s.react_table("lu_react_c3", "lu_none", press_pass="lu_pass", tea_tin="lu_tin")
+    s.react_table("xia_react_c3", "xia_none", photo_negative="xia_c3_ring", press_pass="xia_pass",
+                  tea_tin="xia_tin", signet_ring="xia_ring")
     s.react_table("shen_react_c3", "shen_none", signet_ring="shen_ring", press_pass="shen_pass",
                   photo_negative="shen_negative_early")
     s.react_table("shen_react_ready", "shen_none", photo_negative="shen_confront",
                   signet_ring="shen_ring_again", press_pass="shen_pass")
-    s.react("reporter", [C3, "event_c3_solved:0"], "lin_react_c3")
-    s.react("editor", [C3, "event_c3_solved:0"], "wen_react_c3")
-    s.react("teamaster", [C3, "event_c3_solved:0"], "lu_react_c3")
+    s.react("reporter", open_case, "lin_react_c3")
+    s.react("editor", open_case, "wen_react_c3")
+    s.react("teamaster", open_case, "lu_react_c3")
+    s.react("xiameng", open_case, "xia_react_c3")
     s.react("architect", [C3, "event_c3_shen_ring:1"], "shen_react_ready")
     s.react("architect", [C3], "shen_react_c3")
 
@@ -553,11 +642,14 @@ def build(s):
                ("c3_ans_wait", "Let him go for now.", "先放他走。"),
                ("c3_ans_bribe", "Take the envelope.", "收下信封。"))
 
-    newsroom.check(0.83, 0.64, 0.15, 0.29, [([C3, "event_c3_pass:1", "event_c3_solved:0"],
-                                          "chk_n_window_again"),
-                                         ([C3, "event_c3_solved:0"], "chk_n_window"),
-                                         ([], "chk_n_window_plain")])
-    newsroom.check(0.85, 0.27, 0.32, 0.3, [([C3, "event_c3_solved:0"], "chk_n_drawer"),
+    # The forced window with the pass in its sill until it is found; the drawer while the negative
+    # is missing.
+    newsroom.show_when("window_forced", [*open_case, "event_c3_pass:0"])
+    newsroom.show_when("drawer_open", open_case)
+    newsroom.check(0.83, 0.64, 0.15, 0.29, [([*open_case, "event_c3_pass:1"], "chk_n_window_again"),
+                                          (open_case, "chk_n_window"),
+                                          ([], "chk_n_window_plain")])
+    newsroom.check(0.85, 0.27, 0.32, 0.3, [(open_case, "chk_n_drawer"),
                                          ([], "chk_n_drawer_plain")])
     newsroom.check(0.45, 0.3, 0.29, 0.4, [([], "chk_n_press")])
     newsroom.check(0.26, 0.77, 0.13, 0.1, [([], "chk_n_clippings")])
@@ -569,11 +661,23 @@ def build(s):
     plaza.check(0.7, 0.29, 0.23, 0.34, [([], "chk_p_board")])
     plaza.check(1.05, 0.3, 0.57, 0.28, [([], "chk_p_site")])
 
-    s.tip([C3, "event_c3_solved:1"], "tip_now_end", "tip_next_end")
-    s.tip([C3, "event_c3_shen_ring:1"], "tip_now_c3_shen", "tip_next_c3_shen")
-    s.tip([C3, "event_c3_ring:1"], "tip_now_c3_ring", "tip_next_c3_ring")
-    s.tip([C3, "event_c3_negative:1"], "tip_now_c3_negative", "tip_next_c3_negative")
-    s.tip([C3, "event_c3_tin:1"], "tip_now_c3_tin", "tip_next_c3_tin")
-    s.tip([C3, "event_c3_tea_hint:1"], "tip_now_c3_hint", "tip_next_c3_hint")
-    s.tip([C3, "event_c3_wen:1"], "tip_now_c3_wen", "tip_next_c3_wen")
-    s.tip([C3], "tip_now_c3_start", "tip_next_c3_start")
+    # Tips: the most advanced stage first; "what's next" nudges in steps.
+    newsroom_at, plaza_at = at("town_daily", 0), at("new_district", 0)
+    s.tip_stage([C3, "event_c3_shen_ring:1"], "tip_now_c3_shen",
+                ["tip_next_c3_shen_1", "tip_next_c3_shen_2"], "c3_shen_tip")
+    s.tip_stage([C3, "event_c3_ring:1"], "tip_now_c3_ring",
+                ["tip_next_c3_ring_1", "tip_next_c3_ring_2"], "c3_ring_tip",
+                here=[(plaza_at, "tip_next_c3_ring_here")])
+    s.tip_stage([C3, "event_c3_negative:1"], "tip_now_c3_negative",
+                ["tip_next_c3_negative_1", "tip_next_c3_negative_2"], "c3_negative_tip")
+    s.tip_stage([C3, "event_c3_tin:1"], "tip_now_c3_tin",
+                ["tip_next_c3_tin_1", "tip_next_c3_tin_2"], "c3_tin_tip")
+    s.tip_stage([C3, "event_c3_tea_hint:1"], "tip_now_c3_hint",
+                ["tip_next_c3_hint_1", "tip_next_c3_hint_2"], "c3_hint_tip",
+                here=[(at("old_district", 0), "tip_next_c3_hint_alley"),
+                      (at("old_district", 1), "tip_next_c3_hint_teahouse")])
+    s.tip_stage([C3, "event_c3_wen:1"], "tip_now_c3_wen",
+                ["tip_next_c3_wen_1", "tip_next_c3_wen_2"], "c3_wen_tip",
+                here=[(newsroom_at, ["tip_next_c3_wen_here_1", "tip_next_c3_wen_here_2"])])
+    s.tip_stage([C3], "tip_now_c3_start", ["tip_next_c3_start_1", "tip_next_c3_start_2"],
+                "c3_start_tip", here=[(newsroom_at, "tip_next_c3_start_here")])

@@ -3,15 +3,15 @@ else does."""
 
 from content.world import at
 
-C3 = "basic_case:3"
+C4 = "basic_case:4"
 
 SCRIPTS = r"""
 === epilogue
 g speak
-  en Sit, Song. Shen has a lawyer, but Du and his man talk freely.
-  zh 坐吧，宋山。沈先生请了律师，可杜工头和他的手下什么都招了。
-  en Three cases in your first week. The town hall sends its thanks.
-  zh 上任头一个星期就破了三个案子。镇政府特意来道谢。
+  en Sit, Song. Shen has his lawyer, but Du and Kang talk freely.
+  zh 坐吧，宋山。沈先生请了律师，可杜工头和康监工什么都招了。
+  en Four cases in your first week. The town hall sends its thanks.
+  zh 上任头一个星期就破了四个案子。镇政府特意来道谢。
 f speak
   en And the Town Daily sold out twice. I'm off to write the sequel!
   zh 小城日报加印了两次，都卖光了。我这就去写续篇！
@@ -39,7 +39,7 @@ g speak
 
 === fang_c3
 g speak
-  en Mr. Shen sent flowers and a new offer for my estate. Both went back.
+  en Mr. Shen sent flowers and a new offer. Both went back.
   zh 沈先生送来了花，还给酒庄开了新价。我原样退了回去。
 
 === fang_after
@@ -89,13 +89,13 @@ g speak
 
 === tip_now_end
 h think
-  en The cellar, the fire, the front page. All three cases are closed.
-  zh 酒窖、大火、头版，三个案子都结了。
+  en The cellar, the fire, the front page, the night barge. All closed.
+  zh 酒窖、大火、头版、夜航船，四个案子都结了。
 
 === tip_next_end
 h think
-  en Nothing urgent. Maybe visit Master Lu's teahouse for a cup of jasmine.
-  zh 没什么急事。也许可以去陆师傅的茶馆喝杯茉莉花茶。
+  en Nothing urgent. Maybe a cup of jasmine at Master Lu's.
+  zh 没什么急事。也许可以去陆师傅那儿喝杯茉莉花茶。
 
 === tip_now_any
 h think
@@ -111,22 +111,23 @@ h think
 
 def build(s):
     s.add_scripts(SCRIPTS, "content/epilogue.py")
-    s.entry([C3, *at("police_station", 2), "event_c3_solved:1", "event_epilogue:0"], "epilogue",
+    s.entry([C4, *at("police_station", 2), "event_c4_solved:1", "event_epilogue:0"], "epilogue",
             0.83, g="chief")
-    s.areas["police_station"]["scenes"]["office"].person("chief", 0.83, [[C3, "event_epilogue:1"]])
-    s.talk("chief", [C3, "event_epilogue:1"], "chief_after")
+    s.areas["police_station"]["scenes"]["office"].person("chief", 0.83, [[C4, "event_epilogue:1"]])
+    s.talk("chief", [C4, "event_epilogue:1"], "chief_after")
 
     # What people say about the cases they were not part of, and after the ending.
-    done = [C3, "event_c3_solved:1"]
+    done = [C4, "event_c4_solved:1"]
     s.talk("vintner", ["basic_case:2"], "fang_c2")
     s.talk("vintner", done, "fang_after")
-    s.talk("vintner", [C3], "fang_c3")
+    s.talk("vintner", ["basic_case:3"], "fang_c3")
     s.talk("cellarman", done, "qiu_after")
     s.talk("baker", done, "mali_after")
-    s.talk("baker", [C3], "mali_c3")
+    s.talk("baker", ["basic_case:3"], "mali_c3")
     s.talk("vendor", done, "zhou_after")
-    s.talk("vendor", [C3], "zhou_c3")
+    s.talk("vendor", ["basic_case:3"], "zhou_c3")
     s.talk("editor", done, "wen_after")
     s.talk("teamaster", done, "lu_after")
     s.talk("xiameng", done, "xia_after")
+    s.tip(done, "tip_now_end", "tip_next_end")
     s.tip([], "tip_now_any", "tip_next_any")

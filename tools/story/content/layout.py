@@ -3,7 +3,9 @@
 Taken from the art notes in art/locations/<area>_<scene>.md: x is the left edge as a fraction of
 the screen width, y the depth on the floor as a fraction of the screen height (0 = against the
 backdrop), scale the picture's height as a fraction of the screen height, layer the drawing order
-(edit_layer: none = behind the people, 6 = in front of everyone).
+(edit_layer: none = behind the people, 6 = in front of everyone, 1 = on the backdrop). Pieces of
+the same layer are drawn in list order. Clues drawn for a case are listed here too; the case shows
+them only while it needs them (Place.show_when).
 """
 
 # (picture, x, y, scale, edit_layer, flip)
@@ -25,6 +27,7 @@ SCENERY = {
         ("fusebox", 0.938, 0.0, 0.44, None, False),  # fuse box with a scorch mark (the burnt fuse's place)
         ("sacks", 1.134, 0.03, 0.22, None, False),  # flour sacks
         ("crates", 0.739, 0.12, 0.26, 6, False),  # crates (in front of the hero)
+        ("ledger", 0.739, 0.12, 0.26, 6, False),  # the stock ledger on top of the crates (case 2)
     ],
     "food_factory/yard": [
         ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
@@ -33,6 +36,7 @@ SCENERY = {
         ("sacks", 1.284, 0.02, 0.22, None, False),  # flour sacks
         ("truck", 1.475, 0.02, 0.44, None, False),  # delivery van
         ("lamp", 1.193, 0.0, 0.66, None, False),  # yard lamp
+        ("soot", -0.35, 0.0, 0.75, 1, False),  # soot over the storehouse wing (case 2)
     ],
     "new_district/plaza": [
         ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
@@ -80,8 +84,10 @@ SCENERY = {
         ("door", 1.343, 0.0, 0.58, None, False),  # door to the stairs
         ("desk", 0.129, 0.03, 0.34, None, False),  # editor's desk
         ("desk", 0.829, 0.03, 0.34, None, True),  # editor's desk
+        ("drawer_open", 0.829, 0.03, 0.34, None, True),  # its drawer forced open (case 3)
         ("press", 0.413, 0.0, 0.5, None, False),  # printing press
         ("papers", 1.168, 0.06, 0.2, None, False),  # bundles of newspapers
+        ("window_forced", 0.8331, 0.0, 0.6383, 1, False),  # the window forced, a pass in its sill (case 3)
     ],
     "wine_estate/cellar": [
         ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
@@ -90,6 +96,7 @@ SCENERY = {
         ("casks", 0.833, 0.0, 0.42, None, True),  # casks lying on racks
         ("cask", 1.238, 0.05, 0.26, None, False),  # a single standing cask
         ("table", 1.033, 0.04, 0.26, None, False),  # tasting table
+        ("label", 0.52, 0.03, 0.035, None, False),  # a wine label dropped by the casks (case 1)
     ],
     "wine_estate/vineyard": [
         ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
@@ -99,6 +106,26 @@ SCENERY = {
         ("casks", 1.073, 0.01, 0.38, None, False),  # three casks on a rack
         ("cart", 1.664, 0.02, 0.28, None, False),  # a grape cart
         ("lamp", 1.588, 0.0, 0.66, None, False),  # lamp post by the gate
+        ("key", 1.485, 0.04, 0.05, None, False),  # the copied key glinting in a rut (case 1)
+    ],
+    "wharf/quay": [
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("door", 0.33, 0.0, 0.56, None, False),  # the salt shed's door, padlocked (case 4, by day)
+        ("door_open", 0.33, 0.0, 0.56, None, False),  # the salt shed's door thrown open (case 4)
+        ("bench", 0.68, 0.01, 0.2, None, False),  # bench facing the river
+        ("lamp", 1.7, 0.02, 0.66, None, False),  # quay lamp
+        ("bollard", 1.45, 0.03, 0.1, None, False),  # iron bollard
+        ("bollard", 1.88, 0.03, 0.1, None, False),  # iron bollard
+        ("rope", 1.6, 0.05, 0.07, None, False),  # a coil of rope
+        ("barrels", 1.24, 0.05, 0.2, None, False),  # two barrels chalked as vinegar (case 4)
+        ("lantern_lit", 1.4547, 0.0, 0.75, None, False),  # the mast lantern lit (case 4)
+    ],
+    "wharf/shed": [
+        ("back", -0.35, 0.0, 0.75, 1, False),  # backdrop, list it first
+        ("door", 0.03, 0.0, 0.58, None, False),  # door out to the quay
+        ("casks", 0.22, 0.0, 0.4, None, False),  # barrels on a rack
+        ("stove", 0.52, 0.02, 0.4, None, False),  # iron stove, hobnailed boots drying beside it
+        ("table", 0.76, 0.04, 0.3, None, False),  # table with a glue pot and a stack of new labels
     ],
 }
 

@@ -11,6 +11,7 @@ def build(s):
     s.hero_looks = [
         {"name": "songshan_coat", "conds": ["basic_case:2"]},
         {"name": "songshan_coat", "conds": ["basic_case:3"]},
+        {"name": "songshan_coat", "conds": ["basic_case:4"]},
         {"name": "songshan"},
     ]
     s.character("songshan", 0.42, "Song Shan", "宋山")
@@ -25,6 +26,8 @@ def build(s):
     s.character("teamaster", 0.39, "Master Lu", "陆师傅", talk="lu_idle", react="lu_react")
     s.character("vendor", 0.38, "Auntie Zhou", "周大婶", talk="zhou_idle", react="zhou_react")
     s.character("architect", 0.42, "Mr. Shen", "沈先生", talk="shen_idle", react="shen_react")
+    s.character("bargeman", 0.41, "Captain Luo", "罗老大", talk="luo_idle", react="luo_react")
+    s.character("warden", 0.44, "Warden Kang", "康监工", talk="kang_idle", react="kang_react")
 
     # Passers-by: the first four entries are the identities drawn in the streets.
     s.walker("walker_a", 0.40, "Boatman", "船夫", "walk_boatman", "walker_react")
@@ -42,13 +45,13 @@ def build(s):
             "Filings still cling to its teeth."),
            ("黄铜钥匙", "在车辙里找到的新配黄铜钥匙。\\齿缝里还留着铜屑。"))
     s.item("boot_cast",
-           ("Boot print cast", "A plaster cast of a boot print from the vineyard.\\"
-            "Hobnailed sole, a heavy man."),
-           ("鞋印石膏模", "葡萄园泥地里鞋印的石膏模。\\鞋底钉着鞋钉，是个壮汉。"))
+           ("Boot print cast", "A plaster cast of a boot print from the vineyard:\\"
+            "a heavy man's hobnails, one nail missing at the heel."),
+           ("鞋印石膏模", "葡萄园泥地里鞋印的石膏模：\\壮汉的钉靴，后跟缺了一颗钉。"))
     s.item("ledger_page",
            ("Ledger page", "A page folded into the factory stock ledger:\\"
-            "\"14th: 40 sacks of flour out. Cash. - Du\""),
-           ("账页", "夹在食品厂库存账本里的一页：\\“十四日：面粉四十袋出库，现金。——杜”"))
+            "\"9th: 40 sacks of flour out. Cash. - Du\""),
+           ("账页", "夹在食品厂库存账本里的一页：\\“九日：面粉四十袋出库，现金。——杜”"))
     s.item("burnt_fuse",
            ("Burnt fuse", "A fuse from the factory's fuse box,\\"
             "bridged with a copper coin so it could never blow."),
@@ -59,8 +62,8 @@ def build(s):
            ("面粉收据", "马莉火灾前一天早上半价买面粉的收据。\\签名：杜。"))
     s.item("press_pass",
            ("Press pass", "Pass No. 17 for the New District opening.\\"
-            "Found under the newsroom window."),
-           ("记者证", "新区落成典礼的第17号通行证。\\在编辑部窗下找到。"))
+            "Found caught in the newsroom window's sill."),
+           ("记者证", "新区落成典礼的第17号通行证。\\卡在编辑部的窗台上。"))
     s.item("photo_negative",
            ("Photo negative", "Lin Yue's negative: Mr. Shen hands Foreman Du\\"
             "an envelope in the back room of the teahouse."),
@@ -73,3 +76,7 @@ def build(s):
            ("Signet ring", "A gold signet ring with a heron seal,\\"
             "left behind at the teahouse."),
            ("印章戒指", "刻着白鹭印的金印章戒指，\\落在了茶馆里。"))
+    s.item("merchant_letter",
+           ("Merchant's letter", "A city merchant thanks Mrs. Fang for a barrel of\\"
+            "this year's Amber Reserve, off the barge Swallow."),
+           ("酒商的信", "城里酒商写信感谢方夫人，\\说燕子号运来的新酿琥珀珍藏好极了。"))

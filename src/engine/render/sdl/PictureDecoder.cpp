@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #ifdef __linux__
@@ -13,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/base/Log.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -33,10 +33,29 @@ PictureDecoder::~PictureDecoder() {
     for (std::thread& worker : workers_) worker.join();
 }
 
+SDL_Surface* PictureDecoder::decodeAs(SDL_RWops* source, const PictureSize& declared) {
+    if (!source) return nullptr;
+    SDL_Surface* surface =
+        declared.format == PictureSize::Format::PNG ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
+    return surface;
+}
+
 DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     DecodedPicture picture;
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    // The header first: decoding a picture larger than the bound would take gigabytes.
+    PictureSize declared;
+    std::string problem;
+    if (!readPictureFileSize(fullPath, &declared, &problem)) {
+        logOnce("ASSET", fullPath + ": " + problem);
+        return picture;
+    }
+    SDL_Surface* raw = decodeAs(SDL_RWFromFile(fullPath.c_str(), "rb"), declared);
     if (!raw) return picture;
+    if (raw->w != declared.width || raw->h != declared.height) {
+        SDL_FreeSurface(raw);
+        return picture;
+    }
     // One pixel layout for every picture (PNGs come paletted, grey, RGB or RGBA): the texels of
     // the renderer's textures, so that taking a picture in is a move.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -46,7 +65,8 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     picture.texels.resize(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         std::memcpy(&picture.texels[size_t(y) * w],
-                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch, size_t(w) * 4);
+                    static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                    size_t(w) * 4);
     SDL_FreeSurface(argb);
     for (size_t i = 0; i < picture.texels.size() && picture.opaque; ++i)
         picture.opaque = picture.texels[i] >= 0xFF000000u;
@@ -62,60 +82,6 @@ DecodedPicture PictureDecoder::decode(const std::string& fullPath) {
     picture.height = h;
     picture.ok = true;
     return picture;
-}
-
-namespace {
-
-uint32_t bigEndian(const unsigned char* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = (value << 8) | p[i];
-    return value;
-}
-
-/// Width and height from the start of a JPEG: the first frame header (SOF0..SOF15 but for the
-/// markers that share their numbers: DHT, JPG and DAC).
-bool jpegSize(FILE* file, int* width, int* height) {
-    unsigned char head[2];
-    if (std::fread(head, 1, 2, file) != 2 || head[0] != 0xFF || head[1] != 0xD8) return false;
-    for (int markers = 0; markers < 256; ++markers) {
-        unsigned char m[4];
-        if (std::fread(m, 1, 4, file) != 4 || m[0] != 0xFF) return false;
-        const unsigned marker = m[1];
-        const uint32_t length = bigEndian(m + 2, 2);
-        if (length < 2) return false;
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            unsigned char sof[5];
-            if (std::fread(sof, 1, 5, file) != 5) return false;
-            *height = int(bigEndian(sof + 1, 2));
-            *width = int(bigEndian(sof + 3, 2));
-            return true;
-        }
-        if (std::fseek(file, long(length) - 2, SEEK_CUR) != 0) return false;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool PictureDecoder::readSize(const std::string& fullPath, int* width, int* height) {
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) return false;
-    unsigned char head[24];
-    bool ok = false;
-    int w = 0, h = 0;
-    if (std::fread(head, 1, sizeof head, file) == sizeof head &&
-        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-        w = int(bigEndian(head + 16, 4) & 0x7FFFFFFFu);
-        h = int(bigEndian(head + 20, 4) & 0x7FFFFFFFu);
-        ok = true;
-    } else if (std::fseek(file, 0, SEEK_SET) == 0) {
-        ok = jpegSize(file, &w, &h);
-    }
-    std::fclose(file);
-    if (!ok || w <= 0 || h <= 0) return false;
-    *width = w;
-    *height = h;
-    return true;
 }
 
 std::future<DecodedPicture> PictureDecoder::launch(const std::string& fullPath) {

@@ -15,6 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PictureSize.h"
+
+struct SDL_RWops;
+struct SDL_Surface;
+
 namespace engine {
 
 struct DecodedPicture {
@@ -23,6 +28,15 @@ struct DecodedPicture {
     std::vector<uint32_t> texels;  // 0xAARRGGBB words (ARGB8888), rows top first, tightly packed
     bool opaque = true;
 };
+
+/// `count` RGBA8 pixels (bytes red, green, blue, alpha) as 0xAARRGGBB texels.
+inline std::vector<uint32_t> packRgba(const uint8_t* rgba, size_t count) {
+    std::vector<uint32_t> texels(count);
+    for (size_t i = 0; i < count; ++i, rgba += 4)
+        texels[i] =
+            (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+    return texels;
+}
 
 class PictureDecoder {
 public:
@@ -35,9 +49,8 @@ public:
 
     /// Reads a picture on this thread.
     static DecodedPicture decode(const std::string& fullPath);
-    /// The pixel size a PNG or JPEG file's header gives; false for other files, unreadable
-    /// ones and headers that make no sense.
-    static bool readSize(const std::string& fullPath, int* width, int* height);
+    /// Decodes `source` (freed here) as the format its header named, and as no other.
+    static SDL_Surface* decodeAs(SDL_RWops* source, const PictureSize& declared);
     /// Reading `fullPath` on a worker thread: the one prefetched, else one started now.
     std::future<DecodedPicture> start(const std::string& fullPath);
     /// Starts reading `fullPath` on a worker thread for a later start() or take(), unless it is

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTexture.h"
 
@@ -13,10 +14,41 @@ namespace {
 constexpr int kPadding = 1;  // keeps neighbours from bleeding in under filtering
 }
 
+TTF_Font* SdlFont::openFace(const std::string& fullPath, int pixelSize, std::string* problem) {
+    TTF_Font* font = TTF_OpenFont(fullPath.c_str(), pixelSize);
+    if (!font) {
+        if (problem) *problem = std::string("not a font: ") + TTF_GetError();
+        return nullptr;
+    }
+    // A glyph is drawn into a bitmap as tall as the face's lines: a damaged face that claims lines
+    // of thousands of pixels would take gigabytes for one letter.
+    const int height = TTF_FontHeight(font);
+    if (height <= 0 || height > std::max(kPageSize, 4 * pixelSize)) {
+        if (problem)
+            *problem = "a damaged font: lines " + std::to_string(height) + " pixels high at size " +
+                       std::to_string(pixelSize);
+        TTF_CloseFont(font);
+        return nullptr;
+    }
+    return font;
+}
+
+std::string SdlFont::problemWith(const std::string& fullPath) {
+    if (!SdlRenderer::initLibraries()) return "the font library did not start";
+    std::string problem;
+    // The size of the game's everyday labels.
+    if (TTF_Font* font = openFace(fullPath, 24, &problem)) TTF_CloseFont(font);
+    return problem;
+}
+
 SdlFont* SdlFont::open(SdlRenderer* renderer, const std::string& fullPath, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
-    TTF_Font* font = TTF_OpenFont(fullPath.c_str(), pixelSize);
-    if (!font) return nullptr;
+    std::string problem;
+    TTF_Font* font = openFace(fullPath, pixelSize, &problem);
+    if (!font) {
+        logOnce("ASSET", fullPath + ": " + problem);
+        return nullptr;
+    }
     auto* f = new SdlFont(renderer, font, pixelSize);
     f->autorelease();
     return f;
@@ -55,6 +87,8 @@ float SdlFont::getKerning(char32_t previous, char32_t next) {
 bool SdlFont::renderGlyph(char32_t codePoint, Glyph* glyph) {
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, Uint32(codePoint), &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+    // A glyph wider than an atlas page could not be kept anyway; a damaged face can claim any width.
+    if (maxX - minX > kPageSize || advance > kPageSize || advance < -kPageSize) return false;
     glyph->advance = float(advance);
 
     SDL_Color white{255, 255, 255, 255};

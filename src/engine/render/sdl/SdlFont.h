@@ -19,8 +19,11 @@ class SdlFont : public Font {
 public:
     static constexpr int kPageSize = 512;
 
-    /// Autoreleased, or null when the file cannot be opened as a face.
+    /// Autoreleased, or null (said once on stderr) when the file cannot be opened as a face or is
+    /// a damaged one.
     static SdlFont* open(SdlRenderer* renderer, const std::string& fullPath, int pixelSize);
+    /// Why the game would refuse the font file, or "" when it would use it.
+    static std::string problemWith(const std::string& fullPath);
     ~SdlFont() override;
 
     const Glyph* getGlyph(char32_t codePoint) override;
@@ -32,6 +35,7 @@ public:
 
 private:
     SdlFont(SdlRenderer* renderer, TTF_Font* font, int pixelSize);
+    static TTF_Font* openFace(const std::string& fullPath, int pixelSize, std::string* problem);
     bool renderGlyph(char32_t codePoint, Glyph* glyph);
     /// Finds room for a w x h bitmap, opening a new page when the current one is full.
     bool allocate(int w, int h, SdlTexture** page, SDL_Rect* where);

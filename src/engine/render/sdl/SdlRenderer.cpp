@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/files/WholeFile.h"
 #include "engine/render/sdl/PictureDecoder.h"
 #include "engine/render/sdl/SdlFont.h"
 #include "engine/render/sdl/SdlTexture.h"
@@ -198,10 +199,11 @@ void SdlRenderer::bleedIntoTransparent(SDL_Surface* picture) {
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        int w = 0, h = 0;
-        if (PictureDecoder::readSize(path, &w, &h)) {
+        PictureSize size;
+        std::string problem;
+        if (readPictureFileSize(path, &size, &problem)) {
             // Read on a worker thread; taken in by a later frame, or by the first draw.
-            SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
+            SdlTexture* result = SdlTexture::create(this, nullptr, size.width, size.height);
             result->setLoading(PictureDecoder::shared().start(path));
             loading_.push_back({result, path});
             return result;
@@ -276,7 +278,7 @@ Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) 
     if (!rgba || width <= 0 || height <= 0) return nullptr;
     if (blitsEverything()) {
         SdlTexture* result = SdlTexture::create(this, nullptr, width, height);
-        result->setTexels(SdlTexture::packRgba(rgba, size_t(width) * size_t(height)));
+        result->setTexels(packRgba(rgba, size_t(width) * size_t(height)));
         return result;
     }
     SDL_Texture* texture =
@@ -745,11 +747,19 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
         logLine("RENDER", "no frame drawn yet for screenshot " + path);
         return false;
     }
+    // The PNG is made in memory and written whole, so that a full disk leaves no partial
+    // picture behind. Frames compress well; a frame of noise needs a little more than its pixels.
+    std::vector<uint8_t> png(pixels.size() + pixels.size() / 8 + (size_t(1) << 16));
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) logLine("RENDER", "cannot write screenshot " + path + ": " + SDL_GetError());
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), int(png.size()));
+    bool ok = shot && memory && IMG_SavePNG_RW(shot, memory, 0) == 0;
+    const Sint64 written = memory ? SDL_RWtell(memory) : -1;
+    if (memory) SDL_RWclose(memory);
     if (shot) SDL_FreeSurface(shot);
+    std::string error = SDL_GetError();
+    ok = ok && written > 0 && writeWholeFile(path, std::string(png.begin(), png.begin() + written), &error);
+    if (!ok) logLine("RENDER", "cannot write screenshot " + path + ": " + error);
     return ok;
 }
 

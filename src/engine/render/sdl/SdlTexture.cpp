@@ -33,14 +33,6 @@ void SdlTexture::setSdlTexture(SDL_Texture* texture) {
     texture_ = texture;
 }
 
-std::vector<uint32_t> SdlTexture::packRgba(const uint8_t* rgba, size_t count) {
-    std::vector<uint32_t> texels(count);
-    for (size_t i = 0; i < count; ++i, rgba += 4)
-        texels[i] =
-            (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
-    return texels;
-}
-
 namespace {
 
 /// The mean of four texels, channel by channel, rounded.

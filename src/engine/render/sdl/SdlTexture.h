@@ -39,8 +39,6 @@ public:
         texels_ = std::move(texels);
         levels_.clear();
     }
-    /// RGBA8 bytes as texels.
-    static std::vector<uint32_t> packRgba(const uint8_t* rgba, size_t count);
     /// Pictures may be drawn small from smaller copies of themselves; glyph pages may not (their
     /// neighbouring glyphs would mix).
     void setMipmapped(bool mipmapped) { mipmapped_ = mipmapped; }
