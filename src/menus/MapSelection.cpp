@@ -1,11 +1,15 @@
 // The town map and travelling from it.
 #include "menus/MapSelection.h"
 
+#include <cmath>
+
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/StateDump.h"
 #include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -21,7 +25,11 @@ namespace {
 const char* const kFont = "fonts/black.ttf";
 const char* const kTagNormal = "item/tag_normal.png";
 const char* const kTagSelected = "item/tag_selected.png";
-constexpr float kTagLean = 30;
+// A sign leaning back: drawn upright and shortened as a 30 degree lean would shorten it, so that
+// no sign is sheared by the camera's perspective, wherever it stands on the map.
+const float kTagLean = std::cos(30.0f * 3.14159265f / 180.0f);
+// The drop shadow's offset, in the picture's own units of its height.
+constexpr float kShadowOffset = 0.006f;
 
 std::string stringAt(const DataMap& map, const std::string& key) {
     auto it = map.find(key);
@@ -131,6 +139,13 @@ bool MapSelection::setUp() {
             SceneManager::getInstance()->changeScene(SceneManager::en_GameScene);
     });
     addChild(returnButton, 3);
+
+    // Escape and a controller's B or Start go back as the return button does.
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const std::string& key, Event*) {
+        if (key == "escape") returnButton->activateControl();
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -143,9 +158,11 @@ void MapSelection::onEnter() {
 void MapSelection::addTag(const std::string& text, const std::string& path, const Vec2& position, bool open) {
     Button* tag = Button::create(kTagNormal, kTagSelected);
     tag->setAnchorPoint(Vec2(0.5f, 0));
-    tag->setRotation3D(Vec3(kTagLean, 0, 0));
+    tag->setScaleY(kTagLean);
     tag->setPosition(position);
     tag->setName(path);
+    // Keys and controllers start where the player is.
+    if (path == SceneManager::curScene) tag->setFocusRole(FocusRole::PREFERRED);
     tag->addTouchEventListener([this](Ref* sender, TouchEventType type) {
         if (type == TouchEventType::ENDED) chooseArea(static_cast<Node*>(sender)->getName());
     });
@@ -155,9 +172,12 @@ void MapSelection::addTag(const std::string& text, const std::string& path, cons
     caption->setPosition(size.width / 2, 0.6f * size.height);
     tag->addChild(caption);
 
+    // The shadow falls just below and right of the sign, the same shape, so only its edge shows.
     Sprite* shadow = Sprite::create(kTagNormal);
     shadow->setAnchorPoint(Vec2(0.5f, 0));
-    shadow->setPosition(position);
+    shadow->setScaleY(kTagLean);
+    const float offset = kShadowOffset * mapImage->getContentSize().height;
+    shadow->setPosition(position + Vec2(offset, -offset));
     shadow->setColor(Color3B::BLACK);
     shadow->setOpacity(100);
     mapImage->addChild(shadow, 0);

@@ -1,6 +1,9 @@
 // The title menu and its four panels.
 #include "menus/MenuScene.h"
 
+#include <sstream>
+#include <vector>
+
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "engine/action/IntervalActions.h"
@@ -198,6 +201,8 @@ bool MenuScene::setUp() {
         });
     }
     for (Button* button : menuButtons) mainLayer->addChild(button);
+    // Keys and controllers start on the way into the game.
+    menuButtons[0]->setFocusRole(FocusRole::PREFERRED);
 
     returnButton = Button::create(kReturnButton);
     const float returnHeight = returnButton->getNormalImageSize().height;
@@ -269,6 +274,7 @@ void MenuScene::initDataLayer() {
     dataMenu->addChild(mode);
     dataMenu->setPosition(W / 2, H / 2);
     dataMenu->alignItemsVertically();
+    dataMenu->setFocusRole(FocusRole::PREFERRED);  // keys start on the first slot
     layer->addChild(dataMenu);
     layer->setPositionY(-H);
 }
@@ -315,6 +321,7 @@ void MenuScene::initOptionLayer() {
         optionMenu->addChild(toggle);
     }
     optionMenu->alignItemsVertically();
+    optionMenu->setFocusRole(FocusRole::PREFERRED);
     layer->addChild(optionMenu);
     layer->setPositionY(-H);
 }
@@ -340,43 +347,77 @@ void MenuScene::menuMscCallBack(Ref* sender) {
 }
 
 std::string MenuScene::manualText(int language) {
-    if (language == 0) return "[move] A|D\n[enter] W\n[talk] E\n[check] Q\n[run] SPACE+A|D";
-    if (language == 1) return "[移动] 摇杆左右\n[进门] 摇杆向上";
-    return "";
-}
-
-std::string MenuScene::infoText(int language) {
-    // Short lines: the panel's band holds about thirty Latin or fifteen Chinese characters.
+    // One line per action; its columns (tab-separated): the action, the keyboard, a game
+    // controller, touch or mouse.
     if (language == 0) {
-        return "[story] the duskfall team\n"
-               "[music] the duskfall team (sox)\n"
-               "[other] our art; WenQuanYi font\n"
-               "[engine] our own, on SDL2";
+        return "\tkeyboard\tcontroller\ttouch or mouse\n"
+               "walk\tA D, arrows\tstick, d-pad\tjoystick\n"
+               "run\twith Space\tpush far, RB\tpush far\n"
+               "enter a door\tW, up\tup\tjoystick up\n"
+               "talk\tE\tX\tTalk\n"
+               "investigate\tQ\tY\tInvestigate\n"
+               "next line\tReturn, Space\tA\tNext\n"
+               "tips\tT\tBack\ttouch the hero\n"
+               "menu, back\tEscape\tB, Start\tmenu button\n"
+               "choose\tarrows, Tab, Return\td-pad, A\ttouch it";
     }
     if (language == 1) {
-        return "[故事] 暮落开发组\n"
-               "[音乐] 暮落开发组（sox）\n"
-               "[其他] 自绘图片，文泉驿字体\n"
-               "[引擎] 自研，基于 SDL2\n"
-               "[讨论群] 项目议题板";
+        return "\t键盘\t手柄\t触屏、鼠标\n"
+               "移动\tA D、方向键\t摇杆、十字键\t摇杆\n"
+               "奔跑\t加空格\t推到底、RB\t推到底\n"
+               "进门\tW、上键\t向上\t摇杆向上\n"
+               "谈话\tE\tX\t谈话\n"
+               "调查\tQ\tY\t调查\n"
+               "下一句\t回车、空格\tA\t继续\n"
+               "思考\tT\tBack\t点击宋山\n"
+               "菜单、返回\tEsc\tB、Start\t菜单按钮\n"
+               "选择\t方向键、Tab、回车\t十字键、A\t直接点击";
     }
     return "";
 }
 
 void MenuScene::initManualLayer() {
     Layer* layer = menuLayers[3];
-    addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
-    Node* label = panelLabel(manualText(DataManager::getInstance()->getCurLanguage()));
-    label->setAnchorPoint(Vec2(0, 0.5f));
-    label->setPosition(0.28f * H, 0.5f * H);
-    layer->addChild(label, 0, "manual");
+    // Every control by keys, controller and touch, as a table: a taller band than the other
+    // panels have, one label per column so that the columns line up.
+    const float top = 0.9f * H, bottom = 0.1f * H;
+    addPanelBackdrop(layer, Vec2(0.24f * H, bottom), Vec2(W - 0.24f * H, top));
+    std::vector<std::string> columns;
+    std::stringstream lines(manualText(DataManager::getInstance()->getCurLanguage()));
+    for (std::string line; std::getline(lines, line);) {
+        std::stringstream cells(line);
+        size_t column = 0;
+        for (std::string cell; std::getline(cells, cell, '\t'); ++column) {
+            if (columns.size() <= column) columns.resize(column + 1);
+            columns[column] += cell + "\n";
+        }
+    }
+    Node* table = Node::create();
+    float x = 0;
+    for (std::string& text : columns) {
+        if (!text.empty()) text.pop_back();
+        Label* label = Label::createWithTTF(text, kFont, 0.05f * H, Size(), TextHAlignment::LEFT);
+        label->setAnchorPoint(Vec2(0, 0.5f));
+        label->setPosition(x, 0);
+        table->addChild(label);
+        x += label->getContentSize().width + 0.05f * H;
+    }
+    // The first column (the actions) in the title's grey.
+    if (!table->getChildren().empty())
+        static_cast<Label*>(table->getChildren().front())->setTextColor(Color4B(192, 192, 192, 255));
+    // Narrow screens and long words: the table shrinks to the band rather than run past it.
+    const float room = W - 0.56f * H, width = x - 0.05f * H;
+    if (width > room) table->setScale(room / width);
+    table->setPosition(0.28f * H, (top + bottom) / 2);
+    layer->addChild(table, 0, "manual");
     layer->setPositionY(-H);
 }
 
 void MenuScene::initInfoLayer() {
     Layer* layer = menuLayers[4];
     addPanelBackdrop(layer, Vec2(0.24f * H, 0.24f * H), Vec2(W - 0.24f * H, 0.76f * H));
-    Node* label = panelLabel(infoText(DataManager::getInstance()->getCurLanguage()));
+    // The same credits as the story's ending shows.
+    Node* label = panelLabel(uiText("credits"));
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(0.28f * H, 0.5f * H);
     layer->addChild(label, 0, "info");

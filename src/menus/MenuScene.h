@@ -53,9 +53,9 @@ public:
     engine::Menu* dataMenu = nullptr;
     engine::Menu* optionMenu = nullptr;
 
-    /// The texts of the manual and info panels in a language (0 English, 1 Chinese).
+    /// The text of the manual panel in a language (0 English, 1 Chinese); the info panel shows
+    /// the interface text "credits".
     static std::string manualText(int language);
-    static std::string infoText(int language);
 
     ~MenuScene() override;
     void onEnter() override;

@@ -127,9 +127,12 @@ bool GameScene::setUp() {
     if (ended) return true;
 
     if (data->getIndependentValue("basic", "case") == 0) {
-        engine::DrawNode* black = engine::DrawNode::create(2);
-        black->drawSolidRect(engine::Vec2(originX, originY), engine::Vec2(W, H), engine::Color4F(0, 0, 0, 1));
-        addChild(black, 0);
+        // The first morning is told in a dimmed office (the opening's pictures come over it): a
+        // veil, not black, so that the chief and the hero can be seen as they talk.
+        engine::DrawNode* veil = engine::DrawNode::create(2);
+        veil->drawSolidRect(engine::Vec2(originX, originY), engine::Vec2(W, H), engine::Color4F(0, 0, 0, 1));
+        veil->setOpacity(kOpeningVeilOpacity);
+        addChild(veil, -1, "opening_veil");
         charaLock = 0;
         scriptInfo.scriptKey = "case_0_1";
         scriptInfo.stepIndex = 0;

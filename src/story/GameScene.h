@@ -9,6 +9,10 @@ public:
     static GameScene* create();
     bool setUp() override;
 
+    /// How dark the office is while the opening of a new game is told (the rest of the town
+    /// is first seen after it).
+    static constexpr uint8_t kOpeningVeilOpacity = 190;
+
 protected:
     GameScene() = default;
 

@@ -4,6 +4,7 @@
 // and questions, clock display and the save panel.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
@@ -37,12 +38,23 @@ class StuffLibrary;
 class TimeCounter;
 
 /// A check area: a rectangle in the world layer's plane and the script key it plays. Kept by the
-/// scene's list, never added to the scene graph.
+/// scene's list; while the player investigates it stands in the world layer over its rectangle,
+/// so that the keyboard and controller focus can choose it as a touch would.
 class namedRect : public engine::Node {
 public:
     ENGINE_CREATE_FUNC(namedRect)
     engine::Rect rect;
     std::string textKey;
+    /// Chosen by the focus.
+    std::function<void(namedRect*)> onChosen;
+
+    /// Lays the node over its rectangle in `worldLayer`.
+    void placeIn(engine::Node* worldLayer);
+    /// "check_area", untitled, where the world camera shows it: the part on the screen, while
+    /// the middle of it is there (a touch could reach it).
+    bool describeControl(engine::ControlInfo& info) const override;
+    bool isFocusTarget() const override { return true; }
+    bool activateControl() override;
 
 protected:
     namedRect() = default;
@@ -120,6 +132,12 @@ public:
     void saveCurScene(const std::string& sceneKey);
     bool onCheckBegan(engine::Touch* touch, engine::Event* event);
     void onCheckEnded(engine::Touch* touch, engine::Event* event);
+    /// Sends the hero to investigate the area, as touching it does.
+    void chooseCheckArea(namedRect* area);
+    /// Takes the check areas out of the world layer again when investigating ends.
+    void leaveCheckAreas();
+    /// Draws the action buttons see-through while the hero or the follower stands under them.
+    void keepCharactersInSight();
 
     // --- Clock display -------------------------------------------------------------------------
     bool sceneDate();
@@ -182,6 +200,8 @@ public:
     engine::Layer* textLayer = nullptr;
     engine::Layer* uiLayer = nullptr;
     engine::Layer* selectLayer = nullptr;
+    /// Holds the talk, investigate and continue buttons in `uiLayer`.
+    engine::Node* actionButtons = nullptr;
     engine::Button* talkButton = nullptr;
     engine::Button* investigateButton = nullptr;
     engine::Button* continueButton = nullptr;
@@ -243,8 +263,18 @@ private:
     void onReturn();
 
     void makeTipListener();
+    /// The tip menu, as touching the hero opens it while he walks freely; T does the same.
+    void openTipMenu();
+    /// Closes the tip menu (its items take nothing more while it fades away).
+    void closeTipMenu();
+    /// Lowers the evidence held out to show, and says so.
+    void putEvidenceAway();
     void makeKeyListener();
     void onKey(const std::string& key, bool down);
+    bool held(const std::string& key) const;
+    /// Escape and a controller's B or Start: closes the innermost thing open, else puts the
+    /// evidence away, else opens or closes the menu.
+    void goBack();
     /// Points the joystick's thumb target where the held keys push it.
     void steerStick();
 

@@ -180,6 +180,7 @@ bool RegularScene::sceneBackground() {
         const engine::DataMap& item = value.asMap();
         if (!optionalConds(item)) continue;
         namedRect* area = namedRect::create();
+        area->onChosen = [this](namedRect* chosen) { chooseCheckArea(chosen); };
         for (const engine::DataValue& tag : engine::lookup(item, "tag").asList()) {
             if (optionalConds(tag.asMap())) {
                 area->textKey = engine::lookup(tag.asMap(), "name").asString();

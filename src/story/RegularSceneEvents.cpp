@@ -19,6 +19,7 @@
 #include "engine/ui/CheckBox.h"
 #include "story/RegularScene.h"
 #include "widgets/ShowText.h"
+#include "widgets/StuffLibrary.h"
 
 namespace {
 const char* const kFont = "fonts/black.ttf";
@@ -109,6 +110,11 @@ void RegularScene::sleepEvent() {
     if (charaLock == 0) charaLock = 1;
     textLayer->setVisible(false);
     if (engine::Node* cover = getChildByName("cover")) cover->setVisible(true);
+    // The frozen scene is left through the menu only: no continue button stays lit with nothing
+    // to continue, and no evidence stays held out, so the first Escape (B, Start) opens the menu.
+    continueButton->setVisible(false);
+    continueButton->setTouchEnabled(false);
+    StuffLibrary::showStuff.clear();
 }
 
 void RegularScene::rebuildEvent() {
@@ -155,17 +161,15 @@ void RegularScene::endingEvent() {
     };
     addChild(blackBox(), 3);
 
-    std::string credits, thanks, title0Text, title1Text;
+    // The same credits as the title menu's credit panel.
+    const std::string credits = engine::lookup(DataManager::getInstance()->getUIText(), "credits").asString();
+    std::string thanks, title0Text, title1Text;
     float title0Size = 0.08f, title1Size = 0.16f, title1Y = 0.54f, title1ScaleY = 1.0f;
     if (language == 0) {
-        credits =
-            "[story] The duskfall team\n[music] The duskfall team\n[other] Friends of the river "
-            "town\n[engine] Our own little engine";
         thanks = "Thank you for playing!";
         title0Text = "Lamplight Cases";
         title1Text = "duskfall";
     } else if (language == 1) {
-        credits = "[故事] 暮落制作组\n[音乐] 暮落制作组\n[其他] 河边小镇的朋友们\n[引擎] 我们自己的小引擎";
         thanks = "感谢你的游玩！";
         title0Text = "灯下案卷";
         title1Text = "暮落";

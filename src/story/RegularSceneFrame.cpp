@@ -16,9 +16,15 @@
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/TouchGeometry.h"
 #include "story/RegularScene.h"
 #include "widgets/ShowText.h"
 #include "widgets/StuffLibrary.h"
+
+namespace {
+// How much of the action buttons shows while a character stands under them.
+constexpr uint8_t kSeeThroughOpacity = 110;
+}  // namespace
 
 bool RegularScene::doorOpen(const engine::DataMap& channel) const {
     const engine::DataValue& conds = engine::lookup(channel, "conds");
@@ -68,6 +74,7 @@ void RegularScene::regularUpdate(float) {
         if (checkListener) dispatcher->removeEventListener(checkListener);
         checkListener = nullptr;
         if (cancelButton->getParent()) cancelButton->removeFromParent(true);
+        leaveCheckAreas();
         // An area without text (no tag entry held) would leave a shown box that nothing can
         // continue; give control straight back instead.
         if (lines.empty()) endOfScript();
@@ -96,6 +103,7 @@ void RegularScene::regularUpdate(float) {
             if (passer->onStage) meet(passer, false);
     }
     if (!hero->partner) talkButton->setOpacity(100);
+    keepCharactersInSight();
 
     // The scene's ends.
     const float x = hero->profile.position.x;
@@ -179,4 +187,20 @@ void RegularScene::regularUpdate(float) {
         else
             worldLayer->setPosition3D(target);
     }
+}
+
+void RegularScene::keepCharactersInSight() {
+    // At the end of a room the camera stops and the hero walks on under the buttons: they let
+    // him (and the follower behind him) show through rather than hide him.
+    bool covered = false;
+    for (GeneralCharacter* character :
+         {static_cast<GeneralCharacter*>(hero), static_cast<GeneralCharacter*>(follower)}) {
+        if (!character || !character->display) continue;
+        const engine::Rect body =
+            engine::TouchGeometry::worldRect(character->display, character->display->getArmatureRect());
+        for (engine::Button* button : {talkButton, investigateButton, continueButton})
+            if (button->isVisible() && engine::TouchGeometry::worldRect(button).intersectsRect(body))
+                covered = true;
+    }
+    actionButtons->setOpacity(covered ? kSeeThroughOpacity : 255);
 }

@@ -1,8 +1,13 @@
 // Desktop keys of the story scene. Each key stands for a touch control and acts only while that
-// control is shown and takes touches: A and D (with Space to run) and W move the joystick's
-// thumb target as a finger would, so the hero walks exactly as with a touch; E talks, Q
-// investigates, Return or Space continues a line, Escape puts away the evidence held out to show
-// and otherwise opens and closes the menu and panels.
+// control is shown and takes touches: A and D or the arrows (with Space to run) and W or up move
+// the joystick's thumb target as a finger would, so the hero walks exactly as with a touch; E
+// talks, Q investigates, T opens the tips as touching the hero does, Return or Space continues
+// a line, Escape closes what is open (the discard question, a panel, the tips, investigation),
+// puts away the evidence held out to show, and otherwise opens and closes the menu. Menus,
+// panels, questions and tips are reached by the focus (engine/ui/FocusNavigator).
+#include <algorithm>
+#include <iterator>
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -38,7 +43,10 @@ void RegularScene::makeKeyListener() {
 }
 
 void RegularScene::onKey(const std::string& key, bool down) {
-    if (key == "a" || key == "d" || key == "w" || key == "space") {
+    // The arrows (and a controller's d-pad) walk as A, D and W do. While a menu or panel is up
+    // the focus takes them first (engine/ui/FocusNavigator), so here they only ever walk.
+    static const char* const kWalkKeys[] = {"a", "d", "w", "space", "left", "right", "up"};
+    if (std::find(std::begin(kWalkKeys), std::end(kWalkKeys), key) != std::end(kWalkKeys)) {
         const bool was = heldKeys_.count(key) > 0;
         if (down)
             heldKeys_.insert(key);
@@ -49,21 +57,35 @@ void RegularScene::onKey(const std::string& key, bool down) {
     if (!down) return;
     if (key == "e" && usable(talkButton)) onTalk();
     if (key == "q" && usable(investigateButton)) onInvestigate();
+    if (key == "t") openTipMenu();
     // Space runs while walking; it continues only when no walking key is held.
-    const bool walkingKey = heldKeys_.count("a") || heldKeys_.count("d");
+    const bool walkingKey = held("a") || held("d") || held("left") || held("right");
     if ((key == "return" || (key == "space" && !walkingKey)) && usable(continueButton)) onContinue();
-    if (key == "escape") {
-        if (usable(returnButton)) {
-            onReturn();
-        } else if (!StuffLibrary::showStuff.empty() && usable(menuToggle) && !menuToggle->isSelected()) {
-            // Evidence held out to show is put away first, as a touch on the scene does;
-            // without this a keyboard player could never lower it, and every talk would react to it.
-            StuffLibrary::showStuff.clear();
-        } else if (usable(menuToggle)) {
-            // As a tap does: the toggle switches first, then its handler runs.
-            menuToggle->setSelected(!menuToggle->isSelected());
-            onMenuToggle(menuToggle->isSelected());
-        }
+    if (key == "escape") goBack();
+}
+
+bool RegularScene::held(const std::string& key) const {
+    return heldKeys_.count(key) > 0;
+}
+
+void RegularScene::goBack() {
+    // The innermost thing open closes first, as the player sees it stacked.
+    if (stuffLibrary && stuffLibrary->isAskingToDiscard()) {
+        stuffLibrary->cancelDiscard();
+    } else if (usable(returnButton)) {
+        onReturn();
+    } else if (tipMenuOpen) {
+        closeTipMenu();
+    } else if (investigating && cancelButton && cancelButton->getParent()) {
+        onCancel();
+    } else if (!StuffLibrary::showStuff.empty() && usable(menuToggle) && !menuToggle->isSelected()) {
+        // Evidence held out to show is put away first, as a touch on the scene does;
+        // without this a keyboard player could never lower it, and every talk would react to it.
+        putEvidenceAway();
+    } else if (usable(menuToggle)) {
+        // As a tap does: the toggle switches first, then its handler runs.
+        menuToggle->setSelected(!menuToggle->isSelected());
+        onMenuToggle(menuToggle->isSelected());
     }
 }
 
@@ -76,10 +98,10 @@ void RegularScene::steerStick() {
     if (!heldKeys_.empty() && thumb && !onScreen(thumb)) return;
     const float H = visibleHeight;
     // Walking sits in the middle of the walk band; running and the upward push use the rim.
-    const float horizontal = heldKeys_.count("space") ? stick->radius : 0.065f * H;
+    const float horizontal = held("space") ? stick->radius : 0.065f * H;
     engine::Vec2 offset;
-    if (heldKeys_.count("a")) offset.x -= horizontal;
-    if (heldKeys_.count("d")) offset.x += horizontal;
-    if (heldKeys_.count("w")) offset.y += stick->radius;
+    if (held("a") || held("left")) offset.x -= horizontal;
+    if (held("d") || held("right")) offset.x += horizontal;
+    if (held("w") || held("up")) offset.y += stick->radius;
     stick->currentPoint = stick->centerPoint + offset;
 }

@@ -40,6 +40,7 @@ void RegularScene::initDataLayer() {
     }
     menu->setPosition(engine::Vec2(W / 2, H / 2));
     menu->alignItemsVertically();
+    menu->setFocusRole(engine::FocusRole::PREFERRED);  // keys start on the first slot
     dataLayer->addChild(menu);
     dataLayer->setPositionY(-H);
 }

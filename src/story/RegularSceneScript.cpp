@@ -70,8 +70,6 @@ void RegularScene::runEvent(int kind, const std::string& arg) {
     DataManager* data = DataManager::getInstance();
     switch (kind) {
         case EVENT_Q:
-            scriptInfo.stepIndex = 0;
-            textLayer->setVisible(false);
             openQuestionMenu(arg);
             return;
         case EVENT_IS:

@@ -1,4 +1,7 @@
 // The tip menu that opens when the hero is touched, and the question menu of the script.
+#include <algorithm>
+#include <cmath>
+
 #include "characters/GameHero.h"
 #include "data/DataManager.h"
 #include "engine/action/InstantActions.h"
@@ -12,6 +15,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TouchGeometry.h"
 #include "story/RegularScene.h"
 #include "widgets/StuffLibrary.h"
 
@@ -24,13 +28,27 @@ bool RegularScene::gameTipBegan(engine::Touch*, engine::Event*) {
 }
 
 void RegularScene::gameTipEnded(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 p = touch->getLocation() - worldLayer->getPosition();
     StuffLibrary::showStuff.clear();
     if (!hero || !hero->display) return;
-    if (!hero->display->getBoundingBox().containsPoint(p)) return;
-    if (tipMenuOpen || charaLock != 1) return;
+    // The hero as the world camera draws him: standing in front of the floor's far edge and with
+    // the world layer closing in after a conversation, he is drawn larger and away from where
+    // his box lies in the world layer's plane.
+    const engine::Rect drawn =
+        engine::TouchGeometry::worldRect(hero->display, hero->display->getArmatureRect());
+    if (!drawn.containsPoint(touch->getLocation())) return;
+    openTipMenu();
+}
+
+void RegularScene::openTipMenu() {
+    // Only while the hero walks freely and could be touched: not in a conversation, an
+    // investigation or behind a panel.
+    if (tipMenuOpen || charaLock != 1 || !tipListener || investigating || !hero || !hero->display) return;
+    if (!uiLayer->isVisible() || std::abs(uiLayer->getPositionY()) > 0.5f) return;
     tipMenuOpen = true;
     const float W = visibleWidth, H = visibleHeight;
+    // What is left of a menu still fading away goes at once.
+    uiLayer->removeChildByName("option_mask", true);
+    uiLayer->removeChildByName("option_list", true);
 
     engine::DrawNode* mask = engine::DrawNode::create(2);
     mask->setPosition(engine::Vec2(W / 2, H / 2));
@@ -60,9 +78,23 @@ void RegularScene::gameTipEnded(engine::Touch* touch, engine::Event*) {
     menu->runAction(engine::FadeIn::create(0.2f));
 }
 
+void RegularScene::closeTipMenu() {
+    if (!tipMenuOpen) return;
+    tipMenuOpen = false;
+    if (engine::Node* mask = uiLayer->getChildByName("option_mask"))
+        mask->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(true)}));
+    if (auto* menu = uiLayer->getChildByName<engine::Menu>("option_list")) {
+        menu->setEnabled(false);
+        menu->runAction(
+            engine::Sequence::create({engine::FadeOut::create(0.2f), engine::RemoveSelf::create(true)}));
+    }
+}
+
 void RegularScene::gameTipCallBack(engine::Node* item) {
-    // The menu takes one choice: while it fades out a second touch must not restart (and so cut
-    // short) the tip just chosen.
+    // The menu takes one choice: while it fades out (a tip chosen, or closed because a
+    // conversation, an investigation, a question or a panel opened) nothing plays, so a tip never
+    // cuts into the script that runs.
     if (!tipMenuOpen) return;
     const int tag = item->getTag();
     if (tag == 0 || tag == 1) {
@@ -79,24 +111,31 @@ void RegularScene::gameTipCallBack(engine::Node* item) {
         giveControlToScript();
         scriptTalk();
     }
-    tipMenuOpen = false;
-    if (engine::Node* mask = uiLayer->getChildByName("option_mask"))
-        mask->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(true)}));
-    if (auto* menu = uiLayer->getChildByName<engine::Menu>("option_list")) {
-        menu->setEnabled(false);
-        menu->runAction(
-            engine::Sequence::create({engine::FadeOut::create(0.2f), engine::RemoveSelf::create(true)}));
-    }
+    closeTipMenu();
+}
+
+void RegularScene::putEvidenceAway() {
+    StuffLibrary::showStuff.clear();
+    // A word over the hero's head, since a key press has nothing else to show for it.
+    const float H = visibleHeight;
+    uiLayer->removeChildByName("stuffAway", true);
+    engine::Label* note = engine::Label::createWithTTF(
+        engine::lookup(DataManager::getInstance()->getUIText(), "stuff_away").asString(), kFont, 0.06f * H);
+    note->enableShadow(engine::Color4B(40, 40, 40, 255), engine::Size(-2, -2), 0);
+    note->setPosition(engine::Vec2(originX + visibleWidth / 2, originY + 0.68f * H));  // under "Enter here"
+    uiLayer->addChild(note, 2, "stuffAway");
+    note->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.4f), engine::RemoveSelf::create(true)}));
 }
 
 void RegularScene::openQuestionMenu(const std::string& questionKey) {
+    closeTipMenu();
     const float W = visibleWidth, H = visibleHeight;
     scriptInfo.stepIndex = 0;
-    textLayer->setVisible(false);
-    engine::DrawNode* grayBox = engine::DrawNode::create(2);
-    grayBox->drawSolidRect(engine::Vec2(originX, originY), engine::Vec2(W, H), engine::Color4F(0, 0, 0, 1));
-    grayBox->setOpacity(100);
+    // The line that asks stays in its box below the answers; nothing continues it but an answer.
+    const bool prompt = textLayer->isVisible();
+    continueButton->setVisible(false);
+    continueButton->setTouchEnabled(false);
 
     const int language = DataManager::getInstance()->getCurLanguage();
     engine::DataMap questions;
@@ -109,18 +148,31 @@ void RegularScene::openQuestionMenu(const std::string& questionKey) {
     const engine::DataList& answers = engine::lookup(questions, questionKey).asList();
 
     questionMenu->removeAllChildren(true);
+    float width = 0, height = 0;
+    const float padding = 0.03f * H;
     for (const engine::DataValue& answer : answers) {
         const engine::DataList& pair = answer.asList();
         const std::string key = pair.size() > 0 ? pair[0].asString() : "";
         const std::string text = pair.size() > 1 ? pair[1].asString() : "";
-        engine::Label* label = engine::Label::createWithTTF(text, kFont, 0.1f * H);
+        engine::Label* label = engine::Label::createWithTTF(text, kFont, 0.075f * H);
         engine::MenuItemLabel* item = engine::MenuItemLabel::create(
             label, [this](engine::Ref* sender) { menuCloseCallback(dynamic_cast<engine::Node*>(sender)); });
         item->setName(key);
         questionMenu->addChild(item);
+        width = std::max(width, item->getContentSize().width);
+        height += item->getContentSize().height + padding;
     }
-    questionMenu->setPosition(engine::Vec2(W / 2, H / 2));
-    questionMenu->alignItemsVertically();
+    // The answers stand on a panel of their own, above the line that asks when there is one.
+    const engine::Vec2 centre(originX + W / 2,
+                              originY + (prompt ? 0.4f * H + 0.5f * std::min(height, 0.5f * H) : 0.5f * H));
+    questionMenu->setPosition(centre);
+    questionMenu->alignItemsVerticallyWithPadding(padding);
+    engine::DrawNode* grayBox = engine::DrawNode::create(2);
+    const engine::Vec2 half(width / 2 + 0.06f * H, height / 2 + 0.02f * H);
+    grayBox->drawSolidRect(centre - half - engine::Vec2(2, 2), centre + half + engine::Vec2(2, 2),
+                           engine::Color4F(0.85f, 0.65f, 0.35f, 1));
+    grayBox->drawSolidRect(centre - half, centre + half, engine::Color4F(0.05f, 0.05f, 0.07f, 1));
+    grayBox->setOpacity(215);
     uiLayer->addChild(grayBox, 0, "grayBox");
     uiLayer->addChild(questionMenu);
 }

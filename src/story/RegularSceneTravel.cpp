@@ -1,5 +1,7 @@
 // Moving the hero by the joystick, going through doors, leaving a scene and recording where the
 // player is, and the touches of investigation mode.
+#include <algorithm>
+
 #include "app/SceneManager.h"
 #include "characters/GameHero.h"
 #include "characters/GeneralCharacter.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/skeleton/SkeletonFactory.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TouchGeometry.h"
 #include "story/RegularScene.h"
 #include "widgets/HRocker.h"
 #include "widgets/TimeCounter.h"
@@ -141,18 +144,57 @@ bool RegularScene::onCheckBegan(engine::Touch*, engine::Event*) {
 }
 
 void RegularScene::onCheckEnded(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 p = touch->getLocation() - worldLayer->getPosition();
+    // Where the touch meets the world layer's plane, as its camera shows it (the layer may still
+    // be easing back from a conversation's close-up).
+    engine::Vec2 p;
+    if (!engine::TouchGeometry::pointOnNodePlane(worldLayer, touch->getLocation(), &p)) return;
     for (const auto& area : checkAreas) {
         if (!area->rect.containsPoint(p)) continue;
-        scriptInfo.scriptKey = area->textKey;
-        if (hero) {
-            hero->targetRange = area->rect;
-            hero->walkingToRange = true;
-        }
-        if (follower) {
-            follower->engaged = true;
-            follower->unsettled = true;
-        }
+        chooseCheckArea(area.get());
         return;
     }
+}
+
+void RegularScene::chooseCheckArea(namedRect* area) {
+    scriptInfo.scriptKey = area->textKey;
+    if (hero) {
+        hero->targetRange = area->rect;
+        hero->walkingToRange = true;
+    }
+    if (follower) {
+        follower->engaged = true;
+        follower->unsettled = true;
+    }
+}
+
+void namedRect::placeIn(engine::Node* worldLayer) {
+    setAnchorPoint(engine::Vec2(0, 0));
+    setPosition(rect.origin);
+    setContentSize(rect.size);
+    if (!getParent()) worldLayer->addChild(this);
+}
+
+bool namedRect::describeControl(engine::ControlInfo& info) const {
+    if (!getParent() || !isVisibleInTree()) return false;
+    const engine::Rect seen = engine::TouchGeometry::worldRect(this);
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    const engine::Rect screen(origin.x, origin.y, size.width, size.height);
+    if (!screen.containsPoint(engine::Vec2(seen.getMidX(), seen.getMidY()))) return false;
+    const float x0 = std::max(seen.getMinX(), screen.getMinX()),
+                x1 = std::min(seen.getMaxX(), screen.getMaxX());
+    const float y0 = std::max(seen.getMinY(), screen.getMinY()),
+                y1 = std::min(seen.getMaxY(), screen.getMaxY());
+    info.kind = "check_area";
+    info.title.clear();
+    info.enabled = true;
+    info.rect = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+bool namedRect::activateControl() {
+    if (!getParent() || !onChosen) return false;
+    engine::RefPtr<namedRect> guard(this);
+    onChosen(this);
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -47,6 +48,15 @@ engine::Button* makeButton(const std::string& normal, const std::string& pressed
         if (type == engine::TouchEventType::ENDED) onEnded();
     });
     return button;
+}
+
+/// The square action buttons take a word of each language: one too long for the square
+/// ("Investigate") is set smaller to fit.
+void fitTitle(engine::Button* button) {
+    const engine::Label* label = button->getTitleLabel();
+    const float room = 0.84f * button->getContentSize().width;
+    if (label && label->getContentSize().width > room)
+        button->setTitleFontSize(button->getTitleFontSize() * room / label->getContentSize().width);
 }
 
 void slideUp(engine::Node* node, float H) {
@@ -85,6 +95,7 @@ void showAndEnable(engine::Button* button, bool on) {
 }  // namespace
 
 void RegularScene::giveControlToScript() {
+    closeTipMenu();
     showAndEnable(talkButton, false);
     showAndEnable(investigateButton, false);
     showAndEnable(continueButton, true);
@@ -112,10 +123,19 @@ bool RegularScene::sceneUI() {
             engine::FileUtils::getInstance()->getValueMapFromFile("script/dialogue/scriptContent_zh.xml");
 
     menuToggle = engine::CheckBox::create("item/menu.png", "item/return.png");
-    // Talk, investigate and continue carry the same titles in both languages.
-    talkButton = makeButton("item/square.png", "", "谈话", 0.4f, 0.2f, H, [this] { onTalk(); });
-    investigateButton = makeButton("item/square.png", "", "调查", 0.4f, 0.2f, H, [this] { onInvestigate(); });
-    continueButton = makeButton("item/square.png", "", "继续", 0.4f, 0.2f, H, [this] { onContinue(); });
+    // Talk, investigate and continue are titled in the player's language; a language whose
+    // interface texts have no such title keeps the Chinese one the buttons have always had.
+    auto title = [&uiText](const char* key, const char* fallback) {
+        const std::string text = engine::lookup(uiText, key).asString();
+        return text.empty() ? std::string(fallback) : text;
+    };
+    talkButton =
+        makeButton("item/square.png", "", title("talk", "谈话"), 0.4f, 0.2f, H, [this] { onTalk(); });
+    investigateButton = makeButton("item/square.png", "", title("investigate", "调查"), 0.4f, 0.2f, H,
+                                   [this] { onInvestigate(); });
+    continueButton =
+        makeButton("item/square.png", "", title("continue", "继续"), 0.4f, 0.2f, H, [this] { onContinue(); });
+    for (engine::Button* action : {talkButton, investigateButton, continueButton}) fitTitle(action);
     cancelButton =
         makeButton("item/cancel_normal.png", "item/cancel_selected.png",
                    engine::lookup(uiText, "cancel").asString(), 0.5f, 0.16f, H, [this] { onCancel(); });
@@ -124,13 +144,17 @@ bool RegularScene::sceneUI() {
     // The cancel button lives off the tree between investigations.
     cancelButton->retain();
 
+    // The three action buttons share one holder, so that they can be drawn see-through over
+    // the characters (RegularSceneFrame) without touching the talk button's own lit or dim look.
+    actionButtons = engine::Node::create();
+    uiLayer->addChild(actionButtons);
     talkButton->setPosition(engine::Vec2(ox + W - 0.32f * H, oy + 0.1f * H));
-    uiLayer->addChild(talkButton);
+    actionButtons->addChild(talkButton);
     talkButton->setOpacity(100);
     investigateButton->setPosition(engine::Vec2(ox + W - 0.18f * H, oy + 0.32f * H));
-    uiLayer->addChild(investigateButton);
+    actionButtons->addChild(investigateButton);
     continueButton->setPosition(engine::Vec2(ox + W - 0.2f * H, oy + 0.2f * H));
-    uiLayer->addChild(continueButton);
+    actionButtons->addChild(continueButton);
     continueButton->setVisible(false);
     continueButton->setTouchEnabled(false);
     const engine::Rect screen(ox, oy, W, H);
@@ -190,6 +214,13 @@ bool RegularScene::sceneUI() {
     uiLayer->addChild(joystick, 0, "joystick");
     schedule([this](float dt) { hero_move(dt); }, "hero_move");
 
+    // The keyboard and controller reach these through keys of their own (RegularSceneKeys), so
+    // the focus keeps to menus, panels, questions, tips and check areas, and the arrows walk.
+    for (engine::Node* ownKeys : std::initializer_list<engine::Node*>{
+             talkButton, investigateButton, continueButton, menuToggle, cancelButton})
+        ownKeys->setFocusRole(engine::FocusRole::SKIP);
+    selectLayer->setFocusRole(engine::FocusRole::SCOPE);
+
     makeTipListener();
     makeKeyListener();
     addChild(uiLayer, 2);
@@ -233,6 +264,7 @@ void RegularScene::onTalk() {
 }
 
 void RegularScene::onInvestigate() {
+    closeTipMenu();
     menuToggle->setTouchEnabled(false);
     talkButton->setTouchEnabled(false);
     investigateButton->setTouchEnabled(false);
@@ -249,6 +281,13 @@ void RegularScene::onInvestigate() {
     dispatcher->addEventListenerWithSceneGraphPriority(checkListener, this);
     investigating = true;
     addChild(cancelButton, 2);
+    // The areas join the focus while the player looks for one.
+    for (const auto& area : checkAreas) area->placeIn(worldLayer);
+}
+
+void RegularScene::leaveCheckAreas() {
+    for (const auto& area : checkAreas)
+        if (area->getParent()) area->removeFromParent(false);
 }
 
 void RegularScene::onCancel() {
@@ -270,6 +309,7 @@ void RegularScene::onCancel() {
     if (checkListener) dispatcher->removeEventListener(checkListener);
     checkListener = nullptr;
     cancelButton->removeFromParent(true);
+    leaveCheckAreas();
     makeTipListener();
 }
 
@@ -278,7 +318,10 @@ void RegularScene::onContinue() {
 }
 
 void RegularScene::onMenuToggle(bool selected) {
-    if (selected) selectLayer->setPositionY(-visibleHeight);
+    if (selected) {
+        closeTipMenu();
+        selectLayer->setPositionY(-visibleHeight);
+    }
     slideUp(selectLayer, visibleHeight);
 }
 
@@ -289,6 +332,7 @@ void RegularScene::fillStuffList() {
     stuffLibrary->fillList();
     // Items gained since the scene began widen the strip, so every entry can be scrolled to.
     stuffLibrary->updateInnerWidth();
+    stuffLibrary->refreshChosen();
 }
 
 void RegularScene::onSelect(int option) {
@@ -299,6 +343,7 @@ void RegularScene::onSelect(int option) {
             SceneManager::getInstance()->changeScene(SceneManager::en_MapSelection);
             break;
         case 1:
+            closeTipMenu();
             openPanel = 0;
             StuffLibrary::showStuff.clear();
             fillStuffList();
@@ -310,6 +355,7 @@ void RegularScene::onSelect(int option) {
             showAndEnable(returnButton, true);
             break;
         case 2:
+            closeTipMenu();
             openPanel = 1;
             menuToggle->setSelected(false);
             slideUp(uiLayer, H);

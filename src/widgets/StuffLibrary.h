@@ -8,12 +8,12 @@
 #include "engine/files/DataValue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ScreenMeasures.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Button;
 class Label;
 class ListView;
-class Widget;
 }  // namespace engine
 
 class StuffLibrary : public engine::Layer, public engine::ScreenMeasures {
@@ -34,6 +34,16 @@ public:
 
     void selectedItemEvent(engine::Ref* sender, int type);
     void showText(const engine::DataList& texts);
+    /// After the list was filled again: marks the chosen item again, or shows the hints when it
+    /// is no longer held.
+    void refreshChosen();
+    /// The description as shown: written breaks kept, unless the line before them wraps.
+    std::string layoutDescription(const std::string& written) const;
+
+    /// The discard question is up.
+    bool isAskingToDiscard() const { return tossNode && tossNode->getParent() != nullptr; }
+    /// Keeps the item and closes the discard question, as its "keep" button does.
+    void cancelDiscard() { onCancel(); }
 
     bool closeRequested = false;
     engine::DataMap detailTexts;
@@ -52,9 +62,18 @@ protected:
 
 private:
     engine::ListView* list() const;
+    void markChosen(engine::Widget* chosen);
+    void forgetChoice();
+    /// The hints, or the word that there is nothing held.
+    void showHints();
     void onShow();
     void onToss();
     void onConfirm();
     void onCancel();
     engine::Button* makeButton(const std::string& title, const engine::Vec2& position);
+
+    engine::RefPtr<engine::Widget> chosen_;  // the entry chosen last, or null
+    engine::Label* hintLines_[2] = {nullptr, nullptr};
+    std::string hintTexts_[2];
+    std::string emptyText_;
 };

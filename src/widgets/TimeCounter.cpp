@@ -23,6 +23,18 @@ void playLooped(const char* file) {
     engine::Director::getInstance()->getAudio()->playBackgroundMusic(file, true);
 }
 
+/// 0 day (6 to 12), 1 evening (13 to 18), 2 night.
+int periodOf(int hour) {
+    if (hour < 6) return 2;
+    if (hour <= 12) return 0;
+    if (hour <= 18) return 1;
+    return 2;
+}
+
+// Night is a deep blue veil, dark enough that a street painted by day reads as night.
+const engine::Color4F kNightColour(0.03f, 0.05f, 0.16f, 1.0f);
+constexpr float kVeilSeconds = 2.0f;
+
 }  // namespace
 
 void TimeCounter::loadCalendar() {
@@ -40,20 +52,12 @@ bool TimeCounter::setUp() {
     playMusic = data->getGlobalValue("msc", 1) != 0;
 
     const int hour = gameTime.hour;
-    const char* music = nullptr;
-    int period = gamePeriod;
-    if (hour < 6) {
-        period = 2, music = "music/c.mp3";
-    } else if (hour <= 12) {
-        period = 0, music = "music/b.mp3";
-    } else if (hour <= 18) {
-        period = 1, music = "music/b.mp3";
-    } else if (hour <= 23) {
-        period = 2, music = "music/c.mp3";
+    if (hour >= 0 && hour <= 23) {
+        gamePeriod = periodOf(hour);
+        engine::Audio* audio = engine::Director::getInstance()->getAudio();
+        if (playMusic && !audio->isBackgroundMusicPlaying())
+            playLooped(gamePeriod == 2 ? "music/c.mp3" : "music/b.mp3");
     }
-    engine::Audio* audio = engine::Director::getInstance()->getAudio();
-    if (music && playMusic && !audio->isBackgroundMusicPlaying()) playLooped(music);
-    gamePeriod = period;
 
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
@@ -61,12 +65,12 @@ bool TimeCounter::setUp() {
     eveningShade->drawSolidRect(origin, engine::Vec2(size.width, size.height),
                                 engine::Color4F(1.0f, 0.5f, 0.0f, 1.0f));
     eveningShade->setOpacity(0);
-    if (gamePeriod == 1) eveningShade->runAction(engine::FadeTo::create(2.0f, 50));
+    if (gamePeriod == 1) eveningShade->runAction(engine::FadeTo::create(kVeilSeconds, kEveningOpacity));
     addChild(eveningShade);
     nightShade = engine::DrawNode::create();
-    nightShade->drawSolidRect(origin, engine::Vec2(size.width, size.height), engine::Color4F(0, 0, 0, 1.0f));
+    nightShade->drawSolidRect(origin, engine::Vec2(size.width, size.height), kNightColour);
     nightShade->setOpacity(0);
-    if (gamePeriod == 2) nightShade->runAction(engine::FadeTo::create(2.0f, 100));
+    if (gamePeriod == 2) nightShade->runAction(engine::FadeTo::create(kVeilSeconds, kNightOpacity));
     addChild(nightShade);
     scheduleUpdate();
     return true;
@@ -114,27 +118,25 @@ void TimeCounter::stepFrame(float /*dt*/) {
     }
     if (gameTime.hour == shownHour) return;
     shownHour = gameTime.hour;
-    switch (gameTime.hour) {
-        case 6:
-            gamePeriod = 0;
-            if (playMusic) playLooped("music/b.mp3");
-            nightShade->runAction(engine::FadeOut::create(2.0f));
-            break;
-        case 13:
-            gamePeriod = 1;
-            eveningShade->runAction(engine::FadeTo::create(2.0f, 50));
-            break;
-        case 19:
-            gamePeriod = 2;
-            if (playMusic) playLooped("music/c.mp3");
-            eveningShade->runAction(engine::FadeOut::create(2.0f));
-            nightShade->runAction(engine::FadeTo::create(2.0f, 100));
-            break;
-        case 24:
-            gameTime.hour = 0;
-            nextDay();
-            break;
-        default:
-            break;
+    if (gameTime.hour == 24) {
+        gameTime.hour = 0;
+        nextDay();
     }
+    // The veils and the music follow the period of the hour reached, however it was reached: the
+    // clock event jumps from an evening to a scripted morning.
+    const int period = periodOf(gameTime.hour);
+    if (period != gamePeriod) enterPeriod(period);
+}
+
+void TimeCounter::enterPeriod(int period) {
+    gamePeriod = period;
+    if (playMusic && period != 1) playLooped(period == 0 ? "music/b.mp3" : "music/c.mp3");
+    eveningShade->stopAllActions();
+    nightShade->stopAllActions();
+    eveningShade->runAction(
+        period == 1 ? static_cast<engine::Action*>(engine::FadeTo::create(kVeilSeconds, kEveningOpacity))
+                    : engine::FadeOut::create(kVeilSeconds));
+    nightShade->runAction(
+        period == 2 ? static_cast<engine::Action*>(engine::FadeTo::create(kVeilSeconds, kNightOpacity))
+                    : engine::FadeOut::create(kVeilSeconds));
 }

@@ -25,6 +25,10 @@ public:
     /// more counts on into the next day, as the running clock would have.
     static void loadCalendar();
 
+    /// How far the veils fade in: the evening's orange, the night's blue.
+    static constexpr uint8_t kEveningOpacity = 50;
+    static constexpr uint8_t kNightOpacity = 165;
+
     static GameTime gameTime;
     static int gamePeriod;  // 0 day, 1 evening, 2 night
     static const int monthArray[12];
@@ -42,4 +46,6 @@ private:
     static void nextDay();
     /// Hours of 24 and more become hours of the following days.
     static void passMidnights();
+    /// Fades the veils to the period's and plays its music (day and night have their own).
+    void enterPeriod(int period);
 };

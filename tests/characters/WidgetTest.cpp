@@ -154,7 +154,7 @@ TEST_F(WidgetTest, PeriodsVeilsAndMusic) {
     EXPECT_EQ(audio.plays, 0);
     EXPECT_EQ(TimeCounter::gamePeriod, 2);
     frames(121);
-    EXPECT_EQ(night->nightShade->getOpacity(), 100);
+    EXPECT_EQ(night->nightShade->getOpacity(), TimeCounter::kNightOpacity);
     EXPECT_EQ(night->eveningShade->getOpacity(), 0);
     night->removeFromParent();
 
@@ -177,7 +177,16 @@ TEST_F(WidgetTest, PeriodsVeilsAndMusic) {
     EXPECT_EQ(TimeCounter::gamePeriod, 2);
     EXPECT_EQ(audio.current, "music/c.mp3");
     frames(121);
-    EXPECT_EQ(day->nightShade->getOpacity(), 100);
+    EXPECT_EQ(day->nightShade->getOpacity(), TimeCounter::kNightOpacity);
+
+    // A scripted morning (the clock event from 19 to 8 the next day): day music, no veil.
+    TimeCounter::setTime(8);
+    frames(1);
+    EXPECT_EQ(TimeCounter::gamePeriod, 0);
+    EXPECT_EQ(audio.current, "music/b.mp3");
+    frames(121);
+    EXPECT_EQ(day->nightShade->getOpacity(), 0);
+    EXPECT_EQ(day->eveningShade->getOpacity(), 0);
     day->removeFromParent();
 
     // With "msc" 0 the periods still change but no music starts.
@@ -192,5 +201,5 @@ TEST_F(WidgetTest, PeriodsVeilsAndMusic) {
     EXPECT_EQ(TimeCounter::gamePeriod, 1);
     EXPECT_EQ(audio.plays, plays);
     frames(121);
-    EXPECT_EQ(quiet->eveningShade->getOpacity(), 50);
+    EXPECT_EQ(quiet->eveningShade->getOpacity(), TimeCounter::kEveningOpacity);
 }

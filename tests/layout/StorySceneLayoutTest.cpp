@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "engine/automation/ControlFinder.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -107,6 +108,8 @@ protected:
         const Rect inside(margin, margin, screen.width - 2 * margin, screen.height - 2 * margin);
         std::vector<std::string> titles;
         for (const ControlInfo& c : ControlFinder::visibleControls(director()->getRunningScene(), screen)) {
+            // Check areas are spots of the scenery, shown only as far as they are on the screen.
+            if (c.kind == "check_area") continue;
             titles.push_back(c.title);
             const Rect& r = c.rect;
             const bool fits = r.getMinX() >= inside.getMinX() && r.getMaxX() <= inside.getMaxX() &&
@@ -129,7 +132,8 @@ TEST_P(StorySceneLayoutTest, EveryControlOfTheInterfaceStaysInsideTheScreen) {
     GameScene* scene = enter();
     ASSERT_NE(scene, nullptr);
     std::vector<std::string> titles = checkControls("walking");
-    EXPECT_TRUE(has(titles, "谈话") && has(titles, "调查"));
+    EXPECT_TRUE(has(titles, scene->talkButton->getTitleText()) &&
+                has(titles, scene->investigateButton->getTitleText()));
 
     tap(scene->menuToggle);
     titles = checkControls("menu open");
@@ -166,8 +170,8 @@ TEST_P(StorySceneLayoutTest, EveryControlOfTheInterfaceStaysInsideTheScreen) {
     ASSERT_FALSE(scene->investigating);
 
     // The tips open when the hero is touched.
-    const Rect hero = scene->hero->display->getBoundingBox();
-    tapAt(scene->worldLayer->getPosition() + Vec2(hero.getMidX(), hero.getMidY()));
+    const Rect hero = TouchGeometry::worldRect(scene->hero->display, scene->hero->display->getArmatureRect());
+    tapAt(Vec2(hero.getMidX(), hero.getMidY()));
     frames(20);
     ASSERT_TRUE(scene->tipMenuOpen);
     titles = checkControls("tips");
@@ -213,6 +217,41 @@ TEST_P(StorySceneLayoutTest, TheMenusReturnButtonsStandWhereTheMenuButtonStands)
         EXPECT_NEAR(r.getMinY(), toggle.getMinY(), 0.01f);
         EXPECT_NEAR(r.size.width, toggle.size.width, 0.01f);
         EXPECT_NEAR(r.size.height, toggle.size.height, 0.01f);
+    }
+}
+
+// An item's description keeps the writer's line breaks, except after a line too long for the
+// box: there the box's own wrap has broken the line already, and a second break would leave a
+// stub ("...bought at / half price / the morning...").
+TEST_P(StorySceneLayoutTest, EvidenceDescriptionsAreWrappedOnce) {
+    GameScene* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    StuffLibrary* library = scene->stuffLibrary;
+    const float width = library->descriptionLabel->getDimensions().width;
+    const float size = library->descriptionLabel->getFontSize();
+    for (const auto& item : library->detailTexts) {
+        ASSERT_GT(item.second.asList().size(), 1u) << item.first;
+        const std::string text = item.second.asList()[1].asString();
+        const std::string shown = library->layoutDescription(text);
+        EXPECT_EQ(shown.find('\\'), std::string::npos) << item.first;
+        // Every break that stayed follows a line that fits on one line of the box.
+        std::istringstream lines(shown);
+        std::string line;
+        std::vector<std::string> all;
+        while (std::getline(lines, line)) all.push_back(line);
+        for (size_t i = 0; i + 1 < all.size(); ++i) {
+            Label* measure = Label::createWithTTF(all[i], "fonts/black.ttf", size);
+            EXPECT_LE(measure->getContentSize().width, width)
+                << item.first << ": \"" << all[i] << "\" then a break";
+        }
+    }
+    if (std::get<1>(GetParam()) == 0) {
+        // One line too long for the box runs on; one that fits keeps its break.
+        EXPECT_EQ(library->layoutDescription(
+                      "An Amber Reserve label from the Fang cellar floor.\\The glue is wet."),
+                  "An Amber Reserve label from the Fang cellar floor. The glue is wet.");
+        EXPECT_EQ(library->layoutDescription("A brass key.\\Filings on its teeth."),
+                  "A brass key.\nFilings on its teeth.");
     }
 }
 

@@ -2,6 +2,7 @@
 // condition list failed, closed by its second list), captions, choosing an area, returning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/SceneManager.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TouchGeometry.h"
@@ -209,6 +211,34 @@ TEST_F(MapSelectionTest, ReturnAndDragsChangeNothing) {
     EXPECT_EQ(SceneManager::curScenePath, "scene/police_station/street/");
     EXPECT_FLOAT_EQ(RegularScene::heroPositionX, 300);
     EXPECT_EQ(save_.read("independent_value_1.xml"), before);
+}
+
+// By keys: the focus starts on the sign where the player is, moves past a closed area's sign,
+// Return travels where it stands, and Escape goes back as the return button does.
+TEST_F(MapSelectionTest, KeysChooseASignAndEscapeGoesBack) {
+    MapSelection* map = open();
+    FocusNavigator* focus = Director::getInstance()->getFocus();
+    EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+    EXPECT_EQ(focus->getFocused(), tag(map, "police_station"));
+    const std::vector<Node*> targets = focus->targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), tag(map, "new_district")), 0)
+        << "a closed area's sign takes no focus";
+    input->keyPressed("right");  // shows the ring
+    input->keyPressed("right");
+    ASSERT_EQ(focus->getFocused(), tag(map, "wine_estate"));
+    const Rect seen = TouchGeometry::worldRect(tag(map, "wine_estate"));
+    EXPECT_LE(seen.getMaxX(), 960) << "in view";
+    Director::getInstance()->stepLogic(1.0f / 60);  // at rest
+    input->keyPressed("return");
+    EXPECT_EQ(SceneManager::curScene, "wine_estate");
+
+    Director::getInstance()->reset();
+    Director::getInstance()->setView(createHeadlessView(960, 540));
+    SceneManager::curScene = "police_station";
+    open();
+    input->keyPressed("escape");
+    EXPECT_EQ(SceneManager::curScene, "police_station");
+    EXPECT_TRUE(Director::getInstance()->isInTransition()) << "back to the story scene";
 }
 
 }  // namespace

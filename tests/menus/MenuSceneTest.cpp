@@ -3,18 +3,23 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/SceneManager.h"
 #include "data/DataManager.h"
 #include "data/TempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/Plist.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/TouchGeometry.h"
 #include "engine/window/View.h"
 #include "menus/MenuScene.h"
@@ -194,6 +199,38 @@ TEST_F(MenuSceneTest, DeleteModeRemovesASlotAndLoadModeComesBack) {
     EXPECT_TRUE(save_.has("independent_value_2.xml")) << "a new game in slot 2";
 }
 
+// A keyboard (or a controller, whose A and B are Return and Escape) starts a game: the focus
+// starts on Start, the slots' panel on its first slot, the music option on its toggle, and
+// Escape comes back to Start.
+TEST_F(MenuSceneTest, KeysStartAGameFromTheTitle) {
+    MenuScene* menu = start();
+    FocusNavigator* focus = director()->getFocus();
+    EventDispatcher* input = director()->getEventDispatcher();
+    EXPECT_EQ(focus->getFocused(), menu->menuButtons[0]);
+    input->keyPressed("return");
+    frame(30);
+    EXPECT_EQ(menu->describeState()["panel"], 1);
+    EXPECT_EQ(focus->getFocused(), slot(menu, 1));
+    input->keyPressed("escape");
+    frame(30);
+    EXPECT_EQ(menu->describeState()["panel"], 0);
+    EXPECT_EQ(focus->getFocused(), menu->menuButtons[0]) << "back where it was";
+    input->keyPressed("left");  // setting, the music option
+    input->keyPressed("return");
+    frame(30);
+    ASSERT_EQ(menu->describeState()["panel"], 2);
+    EXPECT_EQ(focus->getFocused(), menu->optionMenu->getItems()[0]);
+    input->keyPressed("escape");
+    frame(30);
+    input->keyPressed("right");
+    input->keyPressed("return");
+    frame(30);
+    input->keyPressed("down");
+    input->keyPressed("return");  // slot 2: a new game there
+    EXPECT_EQ(DataManager::curData, 2);
+    EXPECT_TRUE(save_.has("independent_value_2.xml"));
+}
+
 TEST_F(MenuSceneTest, PanelsSlideUpAndTheReturnButtonOnlyActsWhileOneIsShown) {
     MenuScene* menu = start();
     const float H = menu->H;
@@ -246,7 +283,15 @@ TEST(MenuSceneCredits, NameTheStagedTypeface) {
     TTF_CloseFont(font);
     TTF_Quit();
     const std::string firstWord = family.substr(0, family.find(' '));
-    EXPECT_NE(MenuScene::infoText(0).find(firstWord + " font"), std::string::npos) << family;
+    // The title's credit panel and the ending both show the interface text "credits".
+    std::ifstream in(DUSKFALL_SOURCE_DIR "/assets/script/ui/uiText_en.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::DataValue texts;
+    ASSERT_TRUE(engine::Plist::parse(text.str(), &texts));
+    EXPECT_NE(engine::lookup(texts.asMap(), "credits").asString().find(firstWord + " font"),
+              std::string::npos)
+        << family;
 }
 
 // A delete the system refuses leaves the slot's file, and its label, as they were; the player is

@@ -21,13 +21,14 @@ TEST(ReplayScript, ReadsEveryAction) {
         "4 up 20 30\n"
         "10 key space down\n"
         "11 key a up\n"
+        "11 button dpleft down\n"
         "12 tap-text Start the game\n"
         "12 screenshot out/shot 1.png\n"
         "20 dump -\r\n";
     std::vector<ReplayAction> a;
     std::string error;
     ASSERT_TRUE(ReplayScript::parse(text, "run.txt", &a, &error)) << error;
-    ASSERT_EQ(a.size(), 9u);
+    ASSERT_EQ(a.size(), 10u);
     EXPECT_EQ(a[0].kind, ReplayAction::Kind::TAP);
     EXPECT_EQ(a[0].point, Vec2(480, 270));
     EXPECT_EQ(a[0].line, 3);
@@ -40,13 +41,16 @@ TEST(ReplayScript, ReadsEveryAction) {
     EXPECT_EQ(a[4].text, "space");
     EXPECT_TRUE(a[4].keyDown);
     EXPECT_FALSE(a[5].keyDown);
-    EXPECT_EQ(a[6].kind, ReplayAction::Kind::TAP_TEXT);
-    EXPECT_EQ(a[6].text, "Start the game") << "the title is the rest of the line";
-    EXPECT_EQ(a[7].kind, ReplayAction::Kind::SCREENSHOT);
-    EXPECT_EQ(a[7].text, "out/shot 1.png");
-    EXPECT_EQ(a[8].kind, ReplayAction::Kind::DUMP);
-    EXPECT_EQ(a[8].text, "-");
-    EXPECT_EQ(a[8].frame, 20u);
+    EXPECT_EQ(a[6].kind, ReplayAction::Kind::BUTTON);
+    EXPECT_EQ(a[6].text, "dpleft");
+    EXPECT_TRUE(a[6].keyDown);
+    EXPECT_EQ(a[7].kind, ReplayAction::Kind::TAP_TEXT);
+    EXPECT_EQ(a[7].text, "Start the game") << "the title is the rest of the line";
+    EXPECT_EQ(a[8].kind, ReplayAction::Kind::SCREENSHOT);
+    EXPECT_EQ(a[8].text, "out/shot 1.png");
+    EXPECT_EQ(a[9].kind, ReplayAction::Kind::DUMP);
+    EXPECT_EQ(a[9].text, "-");
+    EXPECT_EQ(a[9].frame, 20u);
 }
 
 TEST(ReplayScript, MalformedLinesNameTheFileLineAndReason) {
@@ -63,6 +67,8 @@ TEST(ReplayScript, MalformedLinesNameTheFileLineAndReason) {
         {"5 down 1 2 3\n", "f.txt:1: unexpected \"3\" after down X Y"},
         {"5 key\n", "f.txt:1: key needs a key name"},
         {"5 key a pressed\n", "f.txt:1: key needs \"down\" or \"up\" after the name"},
+        {"5 button guide down\n", "f.txt:1: \"guide\" is not a controller button with a key"},
+        {"5 button a held\n", "f.txt:1: button needs \"down\" or \"up\" after the name"},
         {"5 tap-text\n", "f.txt:1: tap-text needs a title"},
         {"5 screenshot\n", "f.txt:1: screenshot needs a file"},
         {"# ok\n9 tap 1 2\n3 tap 1 2\n", "f.txt:3: frame 3 comes after frame 9"},
@@ -145,12 +151,13 @@ TEST(ReplayScript, ScreenshotsAndDumpsStayInTheirFolder) {
 }
 
 TEST(ReplayScript, FormattedActionsReadBackTheSame) {
-    std::vector<ReplayAction> original(5);
+    std::vector<ReplayAction> original(6);
     original[0] = {7, ReplayAction::Kind::DOWN, Vec2(123.456789f, 0.1f), "", true, 0};
     original[1] = {8, ReplayAction::Kind::MOVE, Vec2(-3.25f, 539.999f), "", true, 0};
     original[2] = {9, ReplayAction::Kind::UP, Vec2(1e-3f, 2), "", true, 0};
     original[3] = {9, ReplayAction::Kind::KEY, Vec2(), "escape", false, 0};
     original[4] = {30, ReplayAction::Kind::TAP_TEXT, Vec2(), "继续", true, 0};
+    original[5] = {31, ReplayAction::Kind::BUTTON, Vec2(), "start", false, 0};
     std::string text;
     for (const auto& a : original) text += ReplayScript::format(a) + "\n";
     std::vector<ReplayAction> back;

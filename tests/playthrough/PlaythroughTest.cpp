@@ -1,5 +1,6 @@
-// The shipped story played in the real game from a new game to the ending, in each language: the
-// recorded route (route_<lang>/, written by record_route.py) is replayed segment by segment on one
+// The shipped story played in the real game from a new game to the ending, in each language, by
+// touch, by the keyboard alone and by a game controller alone: the recorded route (route_<lang>/,
+// route_keys_en/, route_pad_zh/, written by record_route.py) is replayed segment by segment on one
 // save folder, as a player who quits and continues would, and the state dumps must show the
 // story advancing: case numbers, flags, evidence in hand, who follows, where each case leaves
 // the hero, the calendar at each briefing, and the ending's title.
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,15 +121,38 @@ const std::vector<Stored> kStored = {
     {"c4_kang_fled", "basic", "path", "scene/wharf/shed/"},
 };
 
-/// Plays every segment of the language's route in order; each leaves one dump named after it
-/// (and the last also one taken while the ending's title shows).
-std::vector<Checkpoint> playRoute(const std::string& language) {
-    const fs::path route = fs::path(DUSKFALL_TEST_DIR) / ("route_" + language);
+/// A recorded route: its folder under tests/playthrough, its language, and the only input action
+/// its replays may use besides dumps ("" for any: the touch route also presses keys).
+struct Route {
+    const char* folder;
+    const char* language;
+    const char* onlyInput;
+};
+
+/// Plays every segment of a route in order; each leaves one dump named after it (and the last
+/// also one taken while the ending's title shows).
+std::vector<Checkpoint> playRoute(const Route& r) {
+    const std::string language = r.language;
+    const fs::path route = fs::path(DUSKFALL_TEST_DIR) / r.folder;
     std::vector<fs::path> segments;
     for (const auto& entry : fs::directory_iterator(route))
         if (entry.path().extension() == ".replay") segments.push_back(entry.path());
     std::sort(segments.begin(), segments.end());
     EXPECT_FALSE(segments.empty()) << "no recorded route in " << route;
+    // A keyboard or controller route touches nothing: every action is its one kind of input.
+    for (const fs::path& segment : segments) {
+        if (!*r.onlyInput) break;
+        std::ifstream in(segment);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            std::istringstream words(line);
+            std::string frame, action;
+            words >> frame >> action;
+            if (line.empty() || line[0] == '#' || action == "dump") continue;
+            EXPECT_EQ(action, r.onlyInput) << segment.filename() << ":" << number << ": " << line;
+        }
+    }
 
     TempDir save, work;
     std::vector<Checkpoint> checkpoints;
@@ -183,11 +209,11 @@ size_t firstWith(const std::vector<Checkpoint>& checkpoints, const char* flag) {
     return checkpoints.size();
 }
 
-class Playthrough : public ::testing::TestWithParam<std::string> {};
+class Playthrough : public ::testing::TestWithParam<Route> {};
 
 TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
-    const std::string language = GetParam();
-    const std::vector<Checkpoint> checkpoints = playRoute(language);
+    const std::string language = GetParam().language;
+    const std::vector<Checkpoint> checkpoints = playRoute(GetParam());
     ASSERT_FALSE(checkpoints.empty());
 
     // The case number only ever grows, from 1 to 4.
@@ -241,7 +267,14 @@ TEST_P(Playthrough, TheStoryPlaysFromANewGameToTheEnding) {
     EXPECT_EQ(last["values"]["independent"]["event"].value("epilogue", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Playthrough, ::testing::Values("en", "zh"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+// By touch in both languages; by the keyboard alone in English and by a controller's buttons
+// alone in Chinese.
+INSTANTIATE_TEST_SUITE_P(Routes, Playthrough,
+                         ::testing::Values(Route{"route_en", "en", ""}, Route{"route_zh", "zh", ""},
+                                           Route{"route_keys_en", "en", "key"},
+                                           Route{"route_pad_zh", "zh", "button"}),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             return std::string(info.param.folder).substr(6);
+                         });
 
 }  // namespace

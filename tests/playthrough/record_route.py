@@ -3,11 +3,16 @@
 state dumps before each move (where people stand, whether a line is shown, which question is open).
 
     python3 tests/playthrough/record_route.py --game build/duskfall --lang en
+    python3 tests/playthrough/record_route.py --game build/duskfall --lang en --input keys
+    python3 tests/playthrough/record_route.py --game build/duskfall --lang zh --input pad
 
 Each segment starts the game on the save folder the previous one left (title, start, the used
 slot) and ends right after a change of scene, when everything is saved. The segments and a dump
-at the end of each are written to tests/playthrough/route_<lang>/; PlaythroughTest replays them
-in order and checks the story's progress.
+at the end of each are written to tests/playthrough/route_<lang>/ (touches for the title, the
+slots, check areas, the map, the library and answers; keys for the rest); with --input keys to
+route_keys_<lang>/ and with --input pad to route_pad_<lang>/, played with the keyboard alone or
+a game controller's buttons alone, every control reached by the focus. PlaythroughTest replays
+them in order and checks the story's progress.
 """
 import argparse, json, os, pickle, re, shutil, subprocess
 
@@ -17,14 +22,19 @@ W, H = 960, 540
 SEED = 7
 SIZE = "64x36"   # tiny frames: the logic is the same and the run is quick
 
+# The controller button that presses each key the route uses (engine/input/ControllerKeys).
+PAD = {"return": "a", "escape": "b", "e": "x", "q": "y", "t": "back", "tab": "leftshoulder",
+       "up": "dpup", "down": "dpdown", "left": "dpleft", "right": "dpright",
+       "d": "dpright", "a": "dpleft", "w": "dpup", "space": "rightshoulder"}
+
 def plist(path):
     import plistlib
     with open(path, "rb") as fh:
         return plistlib.load(fh)
 
 class Bot:
-    def __init__(self, game, lang, work):
-        self.game, self.lang, self.work = game, lang, work
+    def __init__(self, game, lang, work, mode="touch"):
+        self.game, self.lang, self.work, self.mode = game, lang, work, mode
         shutil.rmtree(work, ignore_errors=True); os.makedirs(work + "/snap0")
         self.snap = work + "/snap0"; self.nsnap = 0; self.segs = []; self.l = []; self.f = 0
         self.names = {}
@@ -34,8 +44,11 @@ class Bot:
 
     def line(self, t, at=None): self.l.append((self.f if at is None else at, t))
     def wait(self, n): self.f += n
+    def press(self, k, state):
+        """The line that presses or lets go of key k: the key itself, or its controller button."""
+        return f"button {PAD[k]} {state}" if self.mode == "pad" else f"key {k} {state}"
     def key(self, k, hold=2):
-        self.line(f"key {k} down"); self.line(f"key {k} up", self.f + hold); self.f += hold + 1
+        self.line(self.press(k, "down")); self.line(self.press(k, "up"), self.f + hold); self.f += hold + 1
     def tap(self, x, y): self.line(f"tap {x:.0f} {y:.0f}"); self.f += 1
     def taptext(self, t): self.line(f"tap-text {t}"); self.f += 1
 
@@ -61,8 +74,8 @@ class Bot:
         kept = [x for x in self.l if x[0] < frame]; held = set()
         for fr, t in kept:
             p = t.split()
-            if p[0] == "key": (held.add if p[2] == "down" else held.discard)(p[1])
-        self.l = kept + [(frame, f"key {k} up") for k in sorted(held)]
+            if p[0] in ("key", "button"): (held.add if p[2] == "down" else held.discard)((p[0], p[1]))
+        self.l = kept + [(frame, f"{kind} {k} up") for kind, k in sorted(held)]
         self.f = frame + 1
     def end_seg(self, name):
         self.state()
@@ -82,11 +95,37 @@ def files_of(s):
     p = os.path.join(ASSETS, story(s)["cur_scene_path"])
     return plist(p + "_basic.xml"), plist(p + "_check.xml")
 
+def focus_until(b, pred, k="tab", n=40):
+    """Presses k until the focused control is the one wanted (read from the dump)."""
+    s = b.state()
+    if pred(s.get("focus") or {}): return s
+    marks = []
+    for _ in range(n):
+        b.key(k); marks.append(b.f); b.wait(2)
+    out = b.run(marks)
+    for m in marks:
+        if m in out and pred(out[m].get("focus") or {}): b.truncate(m); return out[m]
+    raise RuntimeError(f"the focus never got there ({k})")
+
+def choose(b, title, k="tab"):
+    """Moves the focus to the control titled `title` and chooses it."""
+    focus_until(b, lambda f: f.get("title", "").replace("\n", " ") == title.replace("\n", " "), k)
+    b.key("return")
+
 def boot(b):
-    b.wait(20); b.tap(361, 248); b.wait(25)   # the title's start button (its title breaks in Chinese)
+    b.wait(20)
+    if b.mode == "touch":
+        b.tap(361, 248); b.wait(25)   # the title's start button (its title breaks in Chinese)
+    else:
+        b.key("return"); b.wait(40)   # the focus starts on the start button
     slots = b.state()["title_menu"]["slots"]
     used = [x for x in slots if not x.startswith(("Empty", "空"))]
-    b.taptext(used[0] if used else slots[0]); b.wait(90)
+    slot = used[0] if used else slots[0]
+    if b.mode == "touch":
+        b.taptext(slot)
+    else:
+        choose(b, slot, "down")
+    b.wait(90)
 
 def arrive(b, name):
     b.wait(30); b.end_seg(name); boot(b); return b.state()
@@ -111,11 +150,11 @@ def advance(b, step=8, presses=150, rounds=10):
 
 def walk_until(b, pred, d, run=False, maxf=900, every=3):
     k = "d" if d > 0 else "a"
-    b.line(f"key {k} down")
-    if run: b.line("key space down")
+    b.line(b.press(k, "down"))
+    if run: b.line(b.press("space", "down"))
     t0 = b.f; probes = list(range(t0 + every, t0 + maxf, every)); b.f = t0 + maxf
-    b.line(f"key {k} up")
-    if run: b.line("key space up")
+    b.line(b.press(k, "up"))
+    if run: b.line(b.press("space", "up"))
     out = b.run(probes)
     for p in probes:
         if p in out and pred(out[p]): b.truncate(p); return out[p]
@@ -158,7 +197,15 @@ class Route:
             d = 1 if cx > W / 2 else -1
             walk_until(b, lambda s: abs(hero_x(s) - wx) < 0.05 * W or (hero_x(s) - wx) * d > 0, d, False, 1500)
             b.wait(200); s = b.state(); cx = wx + cam(s)
-        b.key("q"); b.wait(10); b.tap(cx, (area["y"] + area["height"] / 2) * H); b.wait(5)
+        cy = (area["y"] + area["height"] / 2) * H
+        b.key("q"); b.wait(10)
+        if b.mode == "touch":
+            b.tap(cx, cy)
+        else:
+            inside = lambda f: f.get("kind") == "check_area" and f["rect"]["x"] <= cx <= f["rect"]["x"] + f["rect"]["width"] \
+                and f["rect"]["y"] <= cy <= f["rect"]["y"] + f["rect"]["height"]
+            focus_until(b, inside); b.key("return")
+        b.wait(5)
         return self.play_on(advance(b))
     def door(self, i=0):
         b = self.b; s = b.state(); x = files_of(s)[0]["channel"][i]["pos"] * W
@@ -181,23 +228,31 @@ class Route:
         return self.play_on(b.state())
     def menu(self, option):
         b = self.b; self.put_away(); b.key("escape"); b.wait(40)
-        b.taptext({"map": {"en": "Map", "zh": "地图"}, "ev": {"en": "Evidence", "zh": "证物"}}[option][b.lang])
+        title = {"map": {"en": "Map", "zh": "地图"}, "ev": {"en": "Evidence", "zh": "证物"}}[option][b.lang]
+        if b.mode == "touch":
+            b.taptext(title)
+        else:
+            choose(b, title)
     def map(self, area):
         b = self.b; self.menu("map"); b.wait(100); s = b.state()
         tag = next(t for t in s["map"]["tags"] if t["area"] == area)
         assert tag["open"], tag
-        for _ in range(3):
-            found = [c for c in s["controls"] if c["title"] == tag["caption"]]
-            if found: break
-            # Off the edge of the screen: drag the map to the left, slowly so it does not fling.
-            b.line(f"down 800 {H / 2:.0f}")
-            for i in range(1, 21):
-                b.line(f"move {800 - 20 * i} {H / 2:.0f}", b.f + 2 * i)
-            b.f += 42; b.line(f"up 400 {H / 2:.0f}"); b.wait(60); s = b.state()
-        r = found[0]["rect"]
-        # The map is wider than the screen: touch the part of the tag that is on it.
-        x0, x1 = max(r["x"], 0), min(r["x"] + r["width"], W)
-        b.tap((x0 + x1) / 2, r["y"] + r["height"] / 2); b.wait(100)
+        if b.mode == "touch":
+            for _ in range(3):
+                found = [c for c in s["controls"] if c["title"] == tag["caption"]]
+                if found: break
+                # Off the edge of the screen: drag the map to the left, slowly so it does not fling.
+                b.line(f"down 800 {H / 2:.0f}")
+                for i in range(1, 21):
+                    b.line(f"move {800 - 20 * i} {H / 2:.0f}", b.f + 2 * i)
+                b.f += 42; b.line(f"up 400 {H / 2:.0f}"); b.wait(60); s = b.state()
+            r = found[0]["rect"]
+            # The map is wider than the screen: touch the part of the tag that is on it.
+            x0, x1 = max(r["x"], 0), min(r["x"] + r["width"], W)
+            b.tap((x0 + x1) / 2, r["y"] + r["height"] / 2)
+        else:
+            choose(b, tag["caption"])
+        b.wait(100)
         return self.play_on(b.state())
     def talk(self, name, showing=False):
         b = self.b
@@ -225,6 +280,20 @@ class Route:
     def show(self, item, to):
         """Opens the evidence library, selects the item (scrolling the list to it) and shows it."""
         b = self.b; self.menu("ev"); b.wait(60)
+        if b.mode != "touch":
+            # Down into the list (the focus may come back to the show button chosen last time),
+            # then along it towards the item; the list scrolls along as the focus moves.
+            s = focus_until(b, lambda f: f.get("kind") == "list_item", "down")
+            entries = story(s)["panels"]["library"]["entries"]
+            here = entries.index(s["focus"]["title"])
+            focus_until(b, lambda f: f.get("kind") == "list_item" and f.get("title") == item,
+                        "right" if entries.index(item) > here else "left")
+            b.key("return"); b.wait(10)
+            choose(b, {"en": "Show", "zh": "出示"}[b.lang]); b.wait(60)
+            s = self.talk(to, showing=True)
+            if "question" not in story(s):
+                self.put_away(); s = b.state()
+            return s
         for _ in range(4):
             s = b.state()
             view = next(c for c in s["controls"] if c["kind"] == "list_view")["rect"]
@@ -248,7 +317,7 @@ class Route:
         """The last answer: presses on until the ending's title shows, dumps there, then plays on."""
         b = self.b; s = b.state(); text = en if b.lang == "en" else zh
         assert text in story(s).get("question", []), story(s).get("question")
-        b.wait(20); b.taptext(text); b.wait(10)
+        b.wait(20); self.pick_answer(text); b.wait(10)
         marks = []
         for _ in range(300):
             marks.append(b.f); b.key("return", 1); b.wait(6)
@@ -259,24 +328,32 @@ class Route:
     def answer(self, en, zh):
         b = self.b; s = b.state(); text = en if b.lang == "en" else zh
         assert text in story(s).get("question", []), story(s).get("question")
-        b.wait(20); b.taptext(text); b.wait(10)
+        b.wait(20); self.pick_answer(text); b.wait(10)
         return self.play_on(advance(b))
+    def pick_answer(self, text):
+        if self.b.mode == "touch":
+            self.b.taptext(text)
+        else:
+            choose(self.b, text, "down")
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True); ap.add_argument("--lang", required=True)
     ap.add_argument("--work", default=None)
+    ap.add_argument("--input", choices=("touch", "keys", "pad"), default="touch",
+                    help="touch: as a phone player; keys: the keyboard alone; pad: a controller alone")
     ap.add_argument("--resume", default=None, help="go on after this stage of an earlier run")
     a = ap.parse_args()
-    work = a.work or os.path.join(os.path.dirname(os.path.abspath(a.game)), f"route_work_{a.lang}")
-    out = os.path.join(HERE, f"route_{a.lang}")
+    kind = "" if a.input == "touch" else a.input + "_"
+    work = a.work or os.path.join(os.path.dirname(os.path.abspath(a.game)), f"route_work_{kind}{a.lang}")
+    out = os.path.join(HERE, f"route_{kind}{a.lang}")
     if a.resume:
         b = Bot.__new__(Bot); r = Route(b)
         with open(os.path.join(work, f"ck_{a.resume}.pkl"), "rb") as fh:
             d, r.n = pickle.load(fh)
         b.__dict__.update(d); b.game = os.path.abspath(a.game)
     else:
-        b = Bot(os.path.abspath(a.game), a.lang, work); r = Route(b)
+        b = Bot(os.path.abspath(a.game), a.lang, work, a.input); r = Route(b)
     N = lambda en, zh: en if a.lang == "en" else zh
     stages = [
         ("brief", lambda: (boot(b), r.play_on(advance(b)))[1]),
@@ -326,6 +403,11 @@ def main():
         export(b, out)
 
 def export(b, out):
+    # A route of one input holds nothing else (dumps aside).
+    allowed = {"touch": None, "keys": ("key", "dump"), "pad": ("button", "dump")}[b.mode]
+    for _, lines, _ in b.segs + [("", b.l, b.f)]:
+        for _, t in lines:
+            assert allowed is None or t.split()[0] in allowed, t
     os.makedirs(out, exist_ok=True)
     for f in os.listdir(out):
         if f.endswith((".replay")): os.remove(os.path.join(out, f))

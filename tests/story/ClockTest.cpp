@@ -64,7 +64,8 @@ TEST_F(ClockTest, TheClockEventShowsAtOnceIndoorsAndOut) {
 // reaching it on the running clock: the period, the music, and the veil over the white wall
 // behind the hero as the frame shows it once its fade is over.
 TEST_F(ClockTest, EachPeriodBoundAtSetUpAndWhileRunning) {
-    const engine::Color4B day(255, 255, 255, 255), evening(255, 230, 205, 255), night(155, 155, 155, 255);
+    // The night's blue veil at kNightOpacity over white.
+    const engine::Color4B day(255, 255, 255, 255), evening(255, 230, 205, 255), night(95, 98, 117, 255);
     const struct {
         int hour;      // stored when the yard is entered
         bool reached;  // the clock runs on into the next hour

@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST_F(EventTest, PicturesReplaceEachOtherAndGoAway) {
 
 TEST_F(EventTest, SleepFreezesWithOnlyTheMenuLeft) {
     GameScene* scene = enter();
+    StuffLibrary::showStuff = "knife";  // shown to the one who spoke, as before a frozen ending
     play(scene, "sleep");
     typeOut(scene);
     tapNode(scene->continueButton);
@@ -131,8 +133,13 @@ TEST_F(EventTest, SleepFreezesWithOnlyTheMenuLeft) {
     EXPECT_EQ(RegularScene::charaLock, 1);
     EXPECT_FALSE(scene->textLayer->isVisible());
     EXPECT_FALSE(scene->talkButton->isVisible());
-    EXPECT_TRUE(scene->continueButton->isVisible());
     EXPECT_FALSE(scene->isScheduled("hero_move"));
+    // Nothing is left lit that does nothing, and the first Escape (a controller's B or Start)
+    // opens the menu rather than lowering the evidence.
+    EXPECT_FALSE(scene->continueButton->isVisible());
+    EXPECT_EQ(StuffLibrary::showStuff, "");
+    engine::Director::getInstance()->getEventDispatcher()->keyPressed("escape");
+    EXPECT_TRUE(scene->menuToggle->isSelected());
 }
 
 TEST_F(EventTest, RebuildKeepsTheHeroWhereHeStood) {
@@ -206,7 +213,9 @@ TEST_F(EventTest, QuestionOffersItsAnswersInOrderAndContinuesWithTheChosenOne) {
     play(scene, "ask");
     typeOut(scene);
     tapNode(scene->continueButton);
-    EXPECT_FALSE(scene->textLayer->isVisible());
+    // The line that asks stays shown under the answers; only an answer goes on.
+    EXPECT_TRUE(scene->textLayer->isVisible());
+    EXPECT_FALSE(scene->continueButton->isVisible());
     EXPECT_EQ(scene->scriptInfo.stepIndex, 0);
     ASSERT_EQ(scene->questionMenu->getParent(), scene->uiLayer);
     ASSERT_NE(scene->uiLayer->getChildByName("grayBox"), nullptr);

@@ -162,7 +162,9 @@ TEST_F(InterfaceTest, TalkingAndInvestigatingTwiceInARow) {
         scene->hero->syncProfilePosition();
         frames(1);
         tapNode(scene->investigateButton);
-        tap(engine::Vec2(0.15f * W(), 0.2f * H()) + scene->worldLayer->getPosition());  // the desk
+        // The desk, where the world camera shows it (the layer may still be easing back).
+        tap(engine::TouchGeometry::worldRect(scene->worldLayer, engine::Rect(0.15f * W(), 0.2f * H(), 0, 0))
+                .origin);
         for (int i = 0; i < 900 && !scene->textLayer->isVisible(); ++i) frames(1);
         EXPECT_EQ(scene->textBox->contentLabel->getString(), "A dusty desk.");
         typeOut(scene);

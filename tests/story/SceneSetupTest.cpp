@@ -1,5 +1,5 @@
 // Arriving at a location: the entry situation, the hero's place and facing, the partner of an
-// entry, a new game's opening over black, and the assembled world.
+// entry, a new game's opening in the dimmed office, the buttons' titles, and the assembled world.
 #include "SceneFixture.h"
 #include "characters/RegularRole.h"
 #include "engine/automation/StateDump.h"
@@ -115,7 +115,7 @@ TEST_F(SceneSetupTest, EntryFollowerAppearsInTheSameScene) {
     EXPECT_EQ(scene->textBox->speakerNames[2], "Lin Yue");
 }
 
-TEST_F(SceneSetupTest, NewGameOpensOverBlack) {
+TEST_F(SceneSetupTest, NewGameOpensInTheDimmedOffice) {
     data->setIndependentValue("basic", "case", 0);
     GameScene* scene = enter();
     EXPECT_EQ(scene->scriptInfo.scriptKey, "case_0_1");
@@ -124,12 +124,13 @@ TEST_F(SceneSetupTest, NewGameOpensOverBlack) {
     EXPECT_TRUE(scene->textLayer->isVisible());
     EXPECT_TRUE(scene->continueButton->isVisible());
     EXPECT_EQ(RegularScene::charaLock, 0);
-    engine::DrawNode* cover = nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* box = dynamic_cast<engine::DrawNode*>(child)) cover = box;
-    ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->getLocalZOrder(), 0);
-    EXPECT_EQ(cover->getCameraMask(), 1) << "drawn by the default camera, over the world";
+    // A veil over the world, under the pictures the opening shows (added later at its z-order).
+    auto* veil = scene->getChildByName<engine::DrawNode>("opening_veil");
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->getLocalZOrder(), -1);
+    EXPECT_EQ(veil->getOpacity(), GameScene::kOpeningVeilOpacity);
+    EXPECT_LT(GameScene::kOpeningVeilOpacity, 255) << "the office shows through";
+    EXPECT_EQ(veil->getCameraMask(), 1) << "drawn by the default camera, over the world";
 }
 
 TEST_F(SceneSetupTest, AssemblyFollowsTheSceneData) {
@@ -222,6 +223,25 @@ TEST_F(SceneSetupTest, SavedFollowerIsRecreatedWhenNoneIsSet) {
     EXPECT_EQ(data->getIndependentValue("event", "follower"), 1);
     EXPECT_EQ(scene->follower->kind, 2);
     EXPECT_EQ(scene->follower->leader, scene->hero);
+}
+
+// The three action buttons read in the player's language; a language whose interface texts have
+// no titles for them (the fixture's Chinese) keeps the Chinese titles they always had.
+TEST_F(SceneSetupTest, ActionButtonsAreTitledInThePlayersLanguage) {
+    const struct {
+        int language;
+        const char* talk;
+        const char* investigate;
+        const char* next;
+    } cases[] = {{0, "Talk", "Look", "Next"}, {1, "谈话", "调查", "继续"}};
+    for (const auto& c : cases) {
+        DataManager::destroyInstance();
+        startData(c.language);
+        GameScene* scene = enter();
+        EXPECT_EQ(scene->talkButton->getTitleText(), c.talk) << c.language;
+        EXPECT_EQ(scene->investigateButton->getTitleText(), c.investigate) << c.language;
+        EXPECT_EQ(scene->continueButton->getTitleText(), c.next) << c.language;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the player sees of a story scene, read from the pixels of a drawn frame: the hero drawn
-// the way he faces (the fixture's people have a blue nose on the side they look to), the black
-// of a new game's opening over the world but under the text, and a picture of the story laid
-// over the scene.
+// the way he faces (the fixture's people have a blue nose on the side they look to), the veil of
+// a new game's opening over the world but under the text, and a picture of the story laid over
+// the scene.
 #include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
@@ -73,8 +73,8 @@ TEST_F(SeenTest, TheHeroIsDrawnTheWayHeFaces) {
     EXPECT_EQ(heroSeenFacing(), "right");
 }
 
-// A new game opens over black: the world (and the hero in it) is hidden, the text box is not.
-TEST_F(SeenTest, TheOpeningHidesTheWorldButNotItsText) {
+// A new game opens in the dimmed office: the world shows through dark, the text box bright.
+TEST_F(SeenTest, TheOpeningDimsTheWorldButNotItsText) {
     GameScene* yard = enter("scene/town/yard/");
     yard->hero->display->setPositionX(0.5f * W());
     yard->hero->syncProfilePosition();
@@ -88,10 +88,16 @@ TEST_F(SeenTest, TheOpeningHidesTheWorldButNotItsText) {
     const engine::Rect wall(0.3f * W(), 0.45f * H(), 0.4f * W(),
                             0.4f * H());  // clear of the corners' controls
     EXPECT_EQ(count(before, wall, bright), int(wall.size.width * wall.size.height)) << "the wall, white";
-    EXPECT_EQ(count(frame, wall, bright), 0) << "black over the wall";
+    EXPECT_EQ(count(frame, wall, bright), 0) << "the wall no longer white";
+    auto dimmed = [](const engine::Color4B& c) { return c.r > 30 && c.r < 120 && c.g > 30 && c.b > 30; };
+    EXPECT_EQ(count(frame, wall, dimmed), int(wall.size.width * wall.size.height)) << "nor black: dimmed";
     EXPECT_GT(count(frame, engine::Rect(W() / 2 - 0.48f * H(), 0.06f * H(), 0.96f * H(), 0.3f * H()), bright),
               50)
         << "the narrator's line is read";
+    // The opening's pictures come over the veil, in their own colours.
+    play(opening, "two_pictures");
+    EXPECT_TRUE(colorNear(offscreen.pixelAtDesign(seen(), 0.5f * W(), 0.7f * H()),
+                          engine::Color4B(30, 200, 30, 255)));
 }
 
 }  // namespace

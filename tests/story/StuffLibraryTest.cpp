@@ -3,6 +3,7 @@
 #include "StoryFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "widgets/StuffLibrary.h"
 
@@ -31,6 +32,18 @@ protected:
     }
     /// Selects entry `index` as a released tap on it would.
     void select(StuffLibrary* library, int index) { tapNode(list(library)->getItem(index)); }
+    /// Discards the chosen item: the discard button, then the question's first answer.
+    void discardChosen(StuffLibrary* library) {
+        tapNode(library->tossButton);
+        frames(1);
+        for (engine::Node* child : library->tossNode->getChildren()) {
+            if (auto* confirm = dynamic_cast<engine::Button*>(child)) {
+                tapNode(confirm);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no confirm button";
+    }
     DataManager* data = nullptr;
     engine::Scene* scene = nullptr;
 };
@@ -68,6 +81,41 @@ TEST_F(StuffLibraryTest, SelectingShowsNameAndDescriptionWithLineBreaks) {
     EXPECT_EQ(library->descriptionLabel->getString(), "A kitchen knife.\nSharp.");
     library->showText({"Two", "one\\two\\three"});
     EXPECT_EQ(library->descriptionLabel->getString(), "one\ntwo\nthree");
+}
+
+// The chosen entry is marked, and only it; a discard leaves no text of the item behind; with
+// nothing held the panel says so instead of hinting at a list.
+TEST_F(StuffLibraryTest, TheChosenItemIsMarkedAndNoStaleTextIsLeft) {
+    data->setIndependentValue("stuff", "knife", 2);
+    StuffLibrary* library = build();
+    frames(1);
+    auto marked = [&] {
+        std::vector<bool> out;
+        for (engine::Widget* entry : list(library)->getItems())
+            out.push_back(static_cast<engine::Layout*>(entry)->getBackGroundOpacity() > 0);
+        return out;
+    };
+    EXPECT_EQ(marked(), (std::vector<bool>{false, false}));
+    select(library, 1);
+    EXPECT_EQ(marked(), (std::vector<bool>{false, true}));
+    select(library, 0);
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false}));
+
+    discardChosen(library);
+    EXPECT_EQ(names(library), std::vector<std::string>{"knife"});
+    EXPECT_EQ(marked(), std::vector<bool>{false});
+    EXPECT_EQ(library->nameLabel->getString(), "");
+    EXPECT_EQ(library->descriptionLabel->getString(), "") << "nothing of the discarded piece stays";
+    EXPECT_EQ(library->selectedStuff, "");
+
+    select(library, 0);
+    discardChosen(library);
+    EXPECT_TRUE(library->hintNode->isVisible());
+    bool saysEmpty = false;
+    for (engine::Node* child : library->hintNode->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            saysEmpty |= label->isVisible() && label->getString() == "You hold no evidence yet.";
+    EXPECT_TRUE(saysEmpty);
 }
 
 TEST_F(StuffLibraryTest, ShowChoosesTheItemAndAsksToClose) {

@@ -1,5 +1,9 @@
 // The tip menu opened by touching the hero, and the save panel of the scene's menu.
+#include <algorithm>
+#include <functional>
+
 #include "SceneFixture.h"
+#include "characters/RegularRole.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/TouchGeometry.h"
 
 namespace {
 
@@ -20,9 +25,11 @@ protected:
         scene = enter();
         frames(1);
     }
+    /// Touches the middle of the hero as the world camera draws him.
     void touchHero() {
-        const engine::Rect box = scene->hero->display->getBoundingBox();
-        tap(engine::Vec2(box.getMidX(), box.getMidY()) + scene->worldLayer->getPosition());
+        const engine::Rect drawn =
+            engine::TouchGeometry::worldRect(scene->hero->display, scene->hero->display->getArmatureRect());
+        tap(engine::Vec2(drawn.getMidX(), drawn.getMidY()));
     }
     engine::Menu* tipMenu() { return scene->uiLayer->getChildByName<engine::Menu>("option_list"); }
     /// Chooses tip item `tag` once the menu has faded in.
@@ -95,6 +102,83 @@ TEST_F(TipTest, NothingClosesTheMenuAndKeepsWalking) {
     EXPECT_EQ(scene->scriptInfo.scriptKey, "");
     EXPECT_TRUE(scene->isScheduled("hero_move"));
     EXPECT_EQ(RegularScene::charaLock, 1);
+}
+
+// Whatever else opens while the tips are up (a conversation, an investigation, a panel) closes
+// them, and a tip chosen from a menu that is going away never replaces the script that runs.
+TEST_F(TipTest, AnythingElseThatOpensClosesTheTipsForGood) {
+    const struct {
+        const char* opener;
+        std::function<void()> open;
+        const char* scriptAfter;  // the script key once it has opened
+    } cases[] = {
+        {"talk (E)",
+         [&] {
+             // The chief of the scene entered for this case, not of the first one.
+             RegularRole* chief = scene->roles[0];
+             scene->hero->display->setPositionX(chief->profile.position.x - 30);
+             scene->hero->syncProfilePosition();
+             frames(1);
+             engine::Director::getInstance()->getEventDispatcher()->keyPressed("e");
+         },
+         "chief_talk"},
+        {"investigate (Q)", [&] { engine::Director::getInstance()->getEventDispatcher()->keyPressed("q"); },
+         ""},
+        {"the evidence panel",
+         [&] {
+             tapNode(scene->menuToggle);
+             frames(30);
+             tapNode(scene->selectButtons[1]);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        scene = enter();
+        frames(1);
+        touchHero();
+        ASSERT_TRUE(scene->tipMenuOpen) << c.opener;
+        engine::Menu* tips = tipMenu();
+        ASSERT_NE(tips, nullptr);
+        engine::RefPtr<engine::Node> first = tips->getChildren()[0];
+        c.open();
+        EXPECT_FALSE(scene->tipMenuOpen) << c.opener;
+        EXPECT_FALSE(tips->isEnabled()) << c.opener << ": the fading tips take no touch";
+        // Even chosen by hand, the tip is not played over what was opened.
+        scene->gameTipCallBack(first.get());
+        EXPECT_EQ(scene->scriptInfo.scriptKey, c.scriptAfter) << c.opener;
+        frames(20);
+        EXPECT_EQ(tipMenu(), nullptr) << c.opener;
+    }
+}
+
+// The tips open when the touch lands on the hero as he is drawn: the world camera shows him in
+// front of the floor's far edge, larger and away from the middle, and after a conversation the
+// world layer is still easing back from its close-up.
+TEST_F(TipTest, TheHeroIsTouchedWhereHeIsDrawn) {
+    const struct {
+        const char* where;
+        float heroX;
+        bool closeUp;
+    } cases[] = {{"near the left end", 174, false},
+                 {"mid-room", 0.5f * W(), false},
+                 {"near the right end", 1.4f * W(), false},
+                 {"after a close-up", 0.5f * W(), true}};
+    for (const auto& c : cases) {
+        scene = enter();
+        scene->hero->display->setPositionX(c.heroX);
+        scene->hero->syncProfilePosition();
+        scene->worldLayer->setPositionX(
+            std::max(W() - scene->sceneLength, std::min(0.0f, W() / 2 - c.heroX)));
+        if (c.closeUp)
+            scene->worldLayer->setPosition3D(engine::Vec3(W() / 2 - c.heroX, -0.12f * H(), H() / 3));
+        const engine::Rect drawn =
+            engine::TouchGeometry::worldRect(scene->hero->display, scene->hero->display->getArmatureRect());
+        // Just below his feet is the floor.
+        tap(engine::Vec2(drawn.getMidX(), drawn.getMinY() - 4));
+        EXPECT_FALSE(scene->tipMenuOpen) << c.where << ": below his feet";
+        tap(engine::Vec2(drawn.getMidX(), drawn.getMidY()));
+        EXPECT_TRUE(scene->tipMenuOpen) << c.where;
+    }
 }
 
 class SavePanelTest : public SceneFixture {};

@@ -231,8 +231,8 @@ void TextChecks::checkGlyphs(int language, const Report& report) {
     for (size_t i = 0; i < tagList.size(); ++i)
         cover(tags, "[" + std::to_string(i) + "]." + (language == 0 ? "name_en" : "name_cn"), -1,
               MapSelection::captionFor(mapOf(tagList[i]), language));
+    // (The credits are the interface text "credits", covered with the others above.)
     cover(kBuiltIn, "manual", -1, MenuScene::manualText(language));
-    cover(kBuiltIn, "credits", -1, MenuScene::infoText(language));
 }
 
 void TextChecks::checkFit(int language, const Report& report) {

@@ -12,7 +12,14 @@
 namespace engine {
 
 ReplayRunner::ReplayRunner(std::vector<ReplayAction> actions, std::string fileName)
-    : actions_(std::move(actions)), fileName_(std::move(fileName)) {}
+    : actions_(std::move(actions)),
+      fileName_(std::move(fileName)),
+      controller_([](const std::string& key, bool down) {
+          if (down)
+              InputRelay::keyDown(key);
+          else
+              InputRelay::keyUp(key);
+      }) {}
 
 bool ReplayRunner::applyFrame(unsigned int frame) {
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
@@ -60,6 +67,9 @@ bool ReplayRunner::apply(const ReplayAction& action, unsigned int frame) {
                 InputRelay::keyDown(action.text);
             else
                 InputRelay::keyUp(action.text);
+            return true;
+        case ReplayAction::Kind::BUTTON:
+            controller_.button(action.text, action.keyDown);
             return true;
         case ReplayAction::Kind::TAP_TEXT: {
             ControlInfo control;

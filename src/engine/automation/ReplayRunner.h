@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/automation/ReplayScript.h"
+#include "engine/input/ControllerKeys.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ private:
     std::string fileName_;
     size_t next_ = 0;
     std::string failure_;
+    ControllerKeys controller_;  // the replay's game controller
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/files/WholeFile.h"
+#include "engine/input/ControllerKeys.h"
 
 namespace engine {
 
@@ -21,13 +22,10 @@ struct KindName {
 };
 
 const KindName kKinds[] = {
-    {ReplayAction::Kind::TAP, "tap"},
-    {ReplayAction::Kind::DOWN, "down"},
-    {ReplayAction::Kind::MOVE, "move"},
-    {ReplayAction::Kind::UP, "up"},
-    {ReplayAction::Kind::KEY, "key"},
-    {ReplayAction::Kind::TAP_TEXT, "tap-text"},
-    {ReplayAction::Kind::SCREENSHOT, "screenshot"},
+    {ReplayAction::Kind::TAP, "tap"},           {ReplayAction::Kind::DOWN, "down"},
+    {ReplayAction::Kind::MOVE, "move"},         {ReplayAction::Kind::UP, "up"},
+    {ReplayAction::Kind::KEY, "key"},           {ReplayAction::Kind::BUTTON, "button"},
+    {ReplayAction::Kind::TAP_TEXT, "tap-text"}, {ReplayAction::Kind::SCREENSHOT, "screenshot"},
     {ReplayAction::Kind::DUMP, "dump"},
 };
 
@@ -150,15 +148,19 @@ bool ReplayScript::parse(const std::string& text, const std::string& fileName,
                 if (!extra.empty()) return fail("unexpected \"" + extra + "\" after " + name + " X Y");
                 break;
             }
-            case ReplayAction::Kind::KEY: {
+            case ReplayAction::Kind::KEY:
+            case ReplayAction::Kind::BUTTON: {
                 std::string more;
                 action.text = firstWord(args, &more);
                 std::string extra;
                 std::string state = firstWord(more, &extra);
-                if (action.text.empty()) return fail("key needs a key name");
+                if (action.text.empty()) return fail(name + " needs a " + name + " name");
+                if (action.kind == ReplayAction::Kind::BUTTON && ControllerKeys::keyOf(action.text).empty())
+                    return fail("\"" + action.text + "\" is not a controller button with a key");
                 if (state != "down" && state != "up")
-                    return fail("key needs \"down\" or \"up\" after the name");
-                if (!extra.empty()) return fail("unexpected \"" + extra + "\" after key NAME " + state);
+                    return fail(name + " needs \"down\" or \"up\" after the name");
+                if (!extra.empty())
+                    return fail("unexpected \"" + extra + "\" after " + name + " NAME " + state);
                 action.keyDown = state == "down";
                 break;
             }
@@ -229,6 +231,7 @@ std::string ReplayScript::format(const ReplayAction& action) {
             line += " " + formatFloat(action.point.x) + " " + formatFloat(action.point.y);
             break;
         case ReplayAction::Kind::KEY:
+        case ReplayAction::Kind::BUTTON:
             line += " " + action.text + (action.keyDown ? " down" : " up");
             break;
         default:

@@ -2,6 +2,8 @@
 // blank lines and lines starting with `#` are skipped. Actions:
 //   tap X Y | down X Y | move X Y | up X Y   touches at design point X, Y (origin bottom left)
 //   key NAME down|up                         a key by name ("a", "space", "return", "escape")
+//   button NAME down|up                      a game controller's button by SDL's name ("a", "b",
+//                                            "start", "dpleft"), pressing its key (ControllerKeys)
 //   tap-text TEXT                            tap the visible, enabled control titled TEXT
 //   screenshot FILE | dump FILE              a PNG of the last frame | the state as JSON ("-": stdout)
 // Frames never go backwards. The same table writes recordings, so what is written reads back.
@@ -19,13 +21,13 @@
 namespace engine {
 
 struct ReplayAction {
-    enum class Kind { TAP, DOWN, MOVE, UP, KEY, TAP_TEXT, SCREENSHOT, DUMP };
+    enum class Kind { TAP, DOWN, MOVE, UP, KEY, BUTTON, TAP_TEXT, SCREENSHOT, DUMP };
     unsigned int frame = 0;
     Kind kind = Kind::TAP;
     Vec2 point;
-    std::string text;  // key name, control title or file
-    bool keyDown = true;
-    int line = 0;  // where it came from, for messages
+    std::string text;     // key or button name, control title or file
+    bool keyDown = true;  // keys and buttons: pressed
+    int line = 0;         // where it came from, for messages
 };
 
 class ReplayScript {

@@ -10,6 +10,7 @@
 #include "engine/files/WholeFile.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ namespace {
 std::map<std::string, StateDump::Section>& sections() {
     static std::map<std::string, StateDump::Section> instance;
     return instance;
+}
+
+nlohmann::json rectJson(const Rect& r) {
+    return {{"x", r.origin.x}, {"y", r.origin.y}, {"width", r.size.width}, {"height", r.size.height}};
 }
 }  // namespace
 
@@ -40,16 +45,22 @@ nlohmann::json StateDump::build(unsigned int frame) {
     dump["in_transition"] = director->isInTransition();
     nlohmann::json controls = nlohmann::json::array();
     for (const ControlInfo& c : ControlFinder::visibleControls(scene, director->getVisibleSize())) {
-        controls.push_back({{"kind", c.kind},
-                            {"title", c.title},
-                            {"enabled", c.enabled},
-                            {"rect",
-                             {{"x", c.rect.origin.x},
-                              {"y", c.rect.origin.y},
-                              {"width", c.rect.size.width},
-                              {"height", c.rect.size.height}}}});
+        controls.push_back(
+            {{"kind", c.kind}, {"title", c.title}, {"enabled", c.enabled}, {"rect", rectJson(c.rect)}});
     }
     dump["controls"] = controls;
+    // The control the keyboard and controller focus is on (null for none), and whether its
+    // ring is drawn (keys in use).
+    ControlInfo focused;
+    FocusNavigator* focus = director->getFocus();
+    if (focus->getFocusedInfo(&focused)) {
+        dump["focus"] = {{"kind", focused.kind},
+                         {"title", focused.title},
+                         {"shown", focus->isRingShown()},
+                         {"rect", rectJson(focused.rect)}};
+    } else {
+        dump["focus"] = nullptr;
+    }
     for (const auto& entry : sections()) {
         if (!entry.second) continue;
         // A section that fails is said in its place; the rest of the dump still counts.

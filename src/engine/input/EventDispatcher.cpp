@@ -139,6 +139,7 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInPriori
 
 void EventDispatcher::touchBegan(const Vec2& location) {
     if (!enabled_) return;
+    if (touchObserver_) touchObserver_();
     if (currentTouch_) touchCancelled();  // one touch at a time: a lost "up" ends the old one
     currentTouch_ = Touch::create(0, location);
     currentTouch_->retain();
@@ -210,6 +211,7 @@ void EventDispatcher::keyReleased(const std::string& key) {
 
 void EventDispatcher::dispatchKey(const std::string& key, KeyHandler EventListenerKeyboard::*handler) {
     if (!enabled_) return;
+    if (keyFilter_ && keyFilter_(key, handler == &EventListenerKeyboard::onKeyPressed)) return;
     std::vector<EventListenerKeyboard*> keyboards;
     for (EventListener* listener : listeners_) {
         if (auto* k = dynamic_cast<EventListenerKeyboard*>(listener)) keyboards.push_back(k);

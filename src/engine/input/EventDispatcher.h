@@ -43,6 +43,13 @@ public:
     void keyPressed(const std::string& key);
     void keyReleased(const std::string& key);
 
+    /// Offered every key (while enabled) before the keyboard listeners; a filter that returns
+    /// true keeps the key from them. The director puts the keyboard focus here.
+    using KeyFilter = std::function<bool(const std::string& key, bool pressed)>;
+    void setKeyFilter(const KeyFilter& filter) { keyFilter_ = filter; }
+    /// Told of every touch that begins (while enabled), before any listener.
+    void setTouchObserver(const std::function<void()>& observer) { touchObserver_ = observer; }
+
 private:
     using KeyHandler = std::function<void(const std::string& key, Event*)>;
     /// Offers a key to every live keyboard listener's `handler`.
@@ -52,6 +59,8 @@ private:
     std::vector<EventListenerTouchOneByOne*> claimers_;
     Touch* currentTouch_ = nullptr;  // retained
     bool enabled_ = true;
+    KeyFilter keyFilter_;
+    std::function<void()> touchObserver_;
     std::vector<EventListenerTouchOneByOne*> touchListenersInPriorityOrder();
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/window/View.h"
 
 namespace engine {
@@ -57,7 +58,12 @@ Director::Director()
     : scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
       eventDispatcher_(new EventDispatcher()),
-      frameRecorder_(new FrameRecorder()) {}
+      focus_(new FocusNavigator()),
+      frameRecorder_(new FrameRecorder()) {
+    eventDispatcher_->setKeyFilter(
+        [this](const std::string& key, bool pressed) { return focus_->handleKey(key, pressed); });
+    eventDispatcher_->setTouchObserver([this] { focus_->touchBegan(); });
+}
 
 void Director::setView(View* view) {
     if (view == view_) return;
@@ -162,6 +168,7 @@ void Director::runLogic(float dt) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= kSceneFadeSeconds - kTransitionEpsilon) finishTransition();
     }
+    focus_->update();
     ++totalFrames_;
 }
 
@@ -193,6 +200,7 @@ void Director::drawScene() {
         target->sceneShown();
     }
     if (shown) shown->render(context);
+    if (shown == runningScene_) focus_->draw(renderer, context.viewport);
     float blackness = getTransitionBlackness();
     if (blackness > 0) {
         const Rect& v = context.viewport;
@@ -221,6 +229,7 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
+    focus_->reset();
     setView(nullptr);
     audio_ = nullptr;
     silentAudio().stopBackgroundMusic();

@@ -3,10 +3,10 @@
 // (scheduler, actions, events, renderer, audio).
 //
 // A frame (mainLoop): start a requested scene change, actions, node steps, keyed callbacks,
-// drawing, then the autorelease pool is drained. While the loop is stopped nothing is stepped
-// or drawn. A replace asked for during a frame starts on the next frame, so the old scene
-// stays valid until that frame ends; during the 1.0 s fade (0.5 s out to black, 0.5 s in) the
-// old scene is paused, the new one runs, and touches are dropped.
+// the keyboard focus, drawing, then the autorelease pool is drained. While the loop is stopped nothing is
+// stepped or drawn. A replace asked for during a frame starts on the next frame, so the old scene stays valid
+// until that frame ends; during the 1.0 s fade (0.5 s out to black, 0.5 s in) the old scene is paused, the
+// new one runs, and touches are dropped.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -16,6 +16,7 @@ namespace engine {
 class ActionManager;
 class Audio;
 class EventDispatcher;
+class FocusNavigator;
 class FrameRecorder;
 class Renderer;
 class Scene;
@@ -73,6 +74,9 @@ public:
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    /// The keyboard and controller focus of the running scene: offered every key before the
+    /// listeners, found again every frame, its ring drawn over the scene.
+    FocusNavigator* getFocus() const { return focus_; }
 
     /// Drops every scene, action, callback and listener, and the view (tests, shutdown).
     void reset();
@@ -99,6 +103,7 @@ private:
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
+    FocusNavigator* focus_;
     FrameRecorder* frameRecorder_;
 };
 

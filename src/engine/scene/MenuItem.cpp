@@ -33,6 +33,13 @@ void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
+bool MenuItem::activateControl() {
+    auto* menu = dynamic_cast<Menu*>(getParent());
+    if (!menu || !enabled_ || !menu->isEnabled() || !isVisibleInTree() || !menu->isRunning()) return false;
+    activate();
+    return true;
+}
+
 bool MenuItem::describeControl(ControlInfo& info) const {
     // Only items standing in a menu are controls; a toggle's sub-items are its looks.
     auto* menu = dynamic_cast<Menu*>(getParent());

@@ -32,6 +32,9 @@ public:
     virtual std::string getTitle() const { return ""; }
 
     bool describeControl(ControlInfo& info) const override;
+    bool isFocusTarget() const override { return true; }
+    /// Runs the handler, as a tap does, while the item and its menu are enabled.
+    bool activateControl() override;
 
 protected:
     MenuItem() = default;

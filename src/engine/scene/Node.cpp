@@ -16,12 +16,12 @@ namespace engine {
 namespace {
 // Shared by every node so that a re-sort after a z change puts the changed node last among equals.
 unsigned int nextOrderOfArrival = 1;
+}  // namespace
 
-bool drawsBefore(const Node* a, const Node* b) {
+bool Node::drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
-}  // namespace
 
 Node::Node() = default;
 

@@ -19,7 +19,15 @@ struct ControlInfo {
     std::string kind;   // "button", "checkbox", "menu_item", "list_item", ...
     std::string title;  // the shown text, "" when none
     bool enabled = true;
-    Rect rect;          // in world (design) coordinates
+    Rect rect;  // in world (design) coordinates
+};
+
+/// How a node takes part in keyboard and controller focus (FocusNavigator).
+enum class FocusRole : uint8_t {
+    ORDINARY,   // its controls join the focus of the screen they are on
+    SKIP,       // neither it nor anything inside it takes the focus (controls with keys of their own)
+    SCOPE,      // while a control inside it can take the focus, nothing outside it can (a dialog)
+    PREFERRED,  // the focus goes here first when it has to find a control anew
 };
 
 /// Camera flags: a node is drawn by every camera whose flag is in the node's camera mask.
@@ -67,7 +75,9 @@ public:
     /// Normalised anchor (0..1 of the content size); (0.5, 0.5) by default.
     virtual void setAnchorPoint(const Vec2& anchor);
     Vec2 getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     /// When set, the anchor is not used for placing the node (layers and scenes).
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
@@ -126,11 +136,15 @@ public:
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     /// Children in order of adding (not sorted by z).
     const std::vector<Node*>& getChildren() const { return children_; }
     /// Children sorted for drawing: ascending z-order, ties in order of adding.
     std::vector<Node*> getSortedChildren() const;
+    /// The drawing order of two siblings (a strict order: no two siblings tie).
+    static bool drawsBefore(const Node* a, const Node* b);
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
@@ -178,6 +192,13 @@ public:
 
     /// Touchable controls describe themselves for automation; plain nodes return false.
     virtual bool describeControl(ControlInfo& /*info*/) const { return false; }
+    /// A control that keyboard and controller focus can land on (when it describes itself as
+    /// a control now); containers such as scroll views are not.
+    virtual bool isFocusTarget() const { return false; }
+    /// Acts as a tap on the control would; false when it cannot act now.
+    virtual bool activateControl() { return false; }
+    void setFocusRole(FocusRole role) { focusRole_ = role; }
+    FocusRole getFocusRole() const { return focusRole_; }
 
     /// Every node of the subtree in draw order (the order `visit` meets them), hidden ones too.
     void collectInDrawOrder(std::vector<Node*>& out);
@@ -206,6 +227,7 @@ private:
     int localZOrder_ = 0;
     unsigned int orderOfArrival_ = 0;
     bool running_ = false;
+    FocusRole focusRole_ = FocusRole::ORDINARY;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
 };

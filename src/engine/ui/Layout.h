@@ -17,6 +17,7 @@ public:
 
     /// A filled background over the whole area; opacity 0 (the default) draws none.
     void setBackGroundColor(const Color3B& color, uint8_t opacity = 255);
+    uint8_t getBackGroundOpacity() const { return backgroundOpacity_; }
 
     void visit(DrawContext& context, const Mat4& parentTransform, uint8_t parentOpacity) override;
     void draw(DrawContext& context, const Mat4& transform, uint8_t opacity) override;

@@ -144,6 +144,13 @@ void ListView::select(int index, ListViewEventType type) {
     if (callback_) callback_(this, type);
 }
 
+bool ListView::chooseItem(int index) {
+    if (index < 0 || index >= int(items_.size()) || !isEnabled()) return false;
+    select(index, ListViewEventType::ON_SELECTED_ITEM_START);
+    select(index, ListViewEventType::ON_SELECTED_ITEM_END);
+    return true;
+}
+
 bool ListView::onTouchBegan(Touch* touch) {
     if (!ScrollView::onTouchBegan(touch)) return false;
     touchItem_ = itemIndexAt(touch->getLocation());

@@ -40,6 +40,8 @@ public:
     /// The entry the last selection touch began on; -1 for none. Removing entries keeps it on
     /// the same entry, or -1 when that entry goes.
     int getCurSelectedIndex() const { return selectedIndex_; }
+    /// Selects entry `index` as a tap on it does (both selection events); false when there is none.
+    bool chooseItem(int index);
 
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 

@@ -96,6 +96,26 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
     autoScrolling_ = false;
 }
 
+void ScrollView::scrollToShow(const Node* descendant, float margin) {
+    if (!descendant) return;
+    const Rect world = TouchGeometry::worldRect(descendant);
+    const Vec2 a = convertToNodeSpace(Vec2(world.getMinX(), world.getMinY()));
+    const Vec2 b = convertToNodeSpace(Vec2(world.getMaxX(), world.getMaxY()));
+    const Size& view = getContentSize();
+    // How far the content must move along one axis for [low, high] to stand inside the view.
+    auto shift = [margin](float low, float high, float length) {
+        const float spare = std::min(margin, std::max(0.0f, (length - (high - low)) / 2));
+        if (low < spare) return spare - low;
+        if (high > length - spare) return length - spare - high;
+        return 0.0f;
+    };
+    Vec2 move;
+    if (scrollsX()) move.x = shift(std::min(a.x, b.x), std::max(a.x, b.x), view.width);
+    if (scrollsY()) move.y = shift(std::min(a.y, b.y), std::max(a.y, b.y), view.height);
+    if (move.x != 0 || move.y != 0) setInnerContainerPosition(inner_->getPosition() + move);
+    velocity_ = Vec2();
+}
+
 void ScrollView::limits(Vec2* lowest, Vec2* highest) const {
     const Size& view = getContentSize();
     const Size& size = inner_->getContentSize();

@@ -36,6 +36,9 @@ public:
     Vec2 getInnerContainerPosition() const;
     /// Moves the content, kept within its ends.
     void setInnerContainerPosition(const Vec2& position);
+    /// Scrolls (at once, within the ends) so that `descendant`, a node inside the content, is in
+    /// view with `margin` points to spare where the view allows.
+    void scrollToShow(const Node* descendant, float margin = 0);
     /// True while a drag is moving the content or it is still gliding or springing back.
     bool isScrolling() const { return dragging_ || autoScrolling_; }
     /// True when the current (or last) touch turned into a drag.

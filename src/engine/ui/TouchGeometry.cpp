@@ -64,10 +64,15 @@ bool containsWorldPoint(const Node* node, const Vec2& worldPoint) {
 }
 
 Rect worldRect(const Node* node) {
-    const Mat4 m = node->getNodeToWorldTransform();
     const Size& size = node->getContentSize();
-    const Vec3 corners[4] = {Vec3(0, 0, 0), Vec3(size.width, 0, 0), Vec3(0, size.height, 0),
-                             Vec3(size.width, size.height, 0)};
+    return worldRect(node, Rect(0, 0, size.width, size.height));
+}
+
+Rect worldRect(const Node* node, const Rect& local) {
+    const Mat4 m = node->getNodeToWorldTransform();
+    const Vec3 corners[4] = {
+        Vec3(local.getMinX(), local.getMinY(), 0), Vec3(local.getMaxX(), local.getMinY(), 0),
+        Vec3(local.getMinX(), local.getMaxY(), 0), Vec3(local.getMaxX(), local.getMaxY(), 0)};
     Vec3 eye;
     const bool perspective = eyePosition(&eye);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -22,6 +22,8 @@ bool containsWorldPoint(const Node* node, const Vec2& worldPoint);
 /// The node's content rectangle as the default camera shows it, axis-aligned, in world
 /// coordinates (what automation reports and taps at).
 Rect worldRect(const Node* node);
+/// The same for a rectangle of the node's own space (a skeleton's bounds, a check area).
+Rect worldRect(const Node* node, const Rect& local);
 
 }  // namespace TouchGeometry
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/input/Touch.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/TouchGeometry.h"
 
 namespace engine {
@@ -144,6 +145,26 @@ void Widget::setHighlighted(bool highlighted) {
     if (highlighted_ == highlighted) return;
     highlighted_ = highlighted;
     onPressStateChanged();
+}
+
+bool Widget::isFocusTarget() const {
+    if (listItem_) return true;
+    const std::string kind = controlKind();
+    return kind == "button" || kind == "checkbox";
+}
+
+bool Widget::activateControl() {
+    if (!enabled_ || !isVisibleInTree() || !isRunning()) return false;
+    if (listItem_) {
+        for (Node* n = getParent(); n; n = n->getParent()) {
+            if (auto* list = dynamic_cast<ListView*>(n)) return list->chooseItem(list->getIndex(this));
+        }
+        return false;
+    }
+    if (!touchEnabled_) return false;
+    reportTouchEvent(TouchEventType::BEGAN);
+    releaseUpEvent();
+    return true;
 }
 
 bool Widget::describeControl(ControlInfo& info) const {

@@ -71,6 +71,11 @@ public:
     void onEnter() override;
     void onExit() override;
     bool describeControl(ControlInfo& info) const override;
+    /// Buttons, check boxes and list entries; containers (layouts, scroll views) are not.
+    bool isFocusTarget() const override;
+    /// A tap from the keyboard: a list entry is selected in its list, any other control runs its
+    /// handlers as a touch released on it does.
+    bool activateControl() override;
 
     /// The nearest ancestor that is a widget, or null.
     Widget* getWidgetParent() const;

@@ -432,18 +432,6 @@ g speak
   en You'll regret this. All of you.
   zh 你们会后悔的，你们所有人。
 event_deg
-event_m:memory
-event_add_img:front_page
-n
-  en The next morning the Town Daily ran its front page after all.
-  zh 第二天早上，小城日报的头版还是印出来了。
-  en "WHITE HERON BEHIND CELLAR THEFT AND FACTORY FIRE"
-  zh “白鹭置业：酒窖盗窃与工厂大火的幕后黑手”
-event_del_img
-n
-  en Mr. Shen spent the night in a cell. His friends began telephoning.
-  zh 沈先生在拘留室里过了一夜。他的朋友们开始四处打电话了。
-event_m:stop
 event_d:c3_solved
 event_c:8
 event_case_end

@@ -21,6 +21,15 @@ NIGHT_HOURS = (19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5)
 
 SCRIPTS = r"""
 === c4_brief
+event_m:memory
+event_add_img:front_page
+n
+  en The next morning the Town Daily ran its front page after all.
+  zh 第二天早上，小城日报的头版还是印出来了。
+  en "WHITE HERON BEHIND CELLAR THEFT AND FACTORY FIRE"
+  zh “白鹭置业：酒窖盗窃与工厂大火的幕后黑手”
+event_del_img
+event_m:stop
 g speak
   en Morning, Song. Mr. Shen slept in our cell and woke up with a lawyer.
   zh 早，宋山。沈先生在咱们的拘留室睡了一夜，醒来就多了个律师。

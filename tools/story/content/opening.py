@@ -4,6 +4,7 @@ as it stays through the story."""
 SCRIPTS = r"""
 === case_0_1
 event_m:memory
+event_add_img:opening
 n
   en Autumn. The morning train crawls into Willow Bend.
   zh 深秋。早班火车慢吞吞地开进了柳湾镇。
@@ -12,6 +13,7 @@ n
 h think
   en New town, new post. Detective Song Shan, reporting for duty.
   zh 新的城市，新的岗位。刑警宋山，前来报到。
+event_del_img
 g speak
   en You must be Song. I'm Gao, chief of this station. Sit, sit.
   zh 你就是宋山吧？我姓高，这个分局归我管。坐，快坐。

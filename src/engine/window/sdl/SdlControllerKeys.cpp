@@ -35,8 +35,7 @@ bool SdlControllerKeys::handle(const SDL_Event& event) {
                 controllers_.erase(it);
             }
             // Nothing stays held by a controller that is gone.
-            axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-            axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+            keys_.releaseAll();
             return true;
         }
         case SDL_CONTROLLERAXISMOTION:
@@ -52,59 +51,14 @@ bool SdlControllerKeys::handle(const SDL_Event& event) {
 }
 
 void SdlControllerKeys::axis(Uint8 which, Sint16 value) {
-    if (which == SDL_CONTROLLER_AXIS_LEFTX) {
-        hold("stick", "a", value < -kDeadZone);
-        hold("stick", "d", value > kDeadZone);
-        hold("stick", "space", value < -kRunZone || value > kRunZone);
-    } else if (which == SDL_CONTROLLER_AXIS_LEFTY) {
-        // SDL's y axis points down; pushing the stick away from the player is "up".
-        hold("stick", "w", value < -kRunZone);
-    }
+    if (which == SDL_CONTROLLER_AXIS_LEFTX) keys_.axis(ControllerKeys::Axis::LEFT_X, value);
+    if (which == SDL_CONTROLLER_AXIS_LEFTY) keys_.axis(ControllerKeys::Axis::LEFT_Y, value);
 }
 
 void SdlControllerKeys::button(Uint8 which, bool down) {
-    switch (which) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            hold("dpad", "a", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            hold("dpad", "d", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            hold("dpad", "w", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            hold("button", "return", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            hold("button", "e", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            hold("button", "q", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START:
-            hold(which == SDL_CONTROLLER_BUTTON_B ? "b" : "start", "escape", down);
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            hold("shoulder", "space", down);
-            break;
-        default:
-            break;
-    }
-}
-
-void SdlControllerKeys::hold(const std::string& source, const std::string& key, bool down) {
-    auto& sources = holders_[key];
-    auto isDown = [&sources] {
-        for (const auto& entry : sources)
-            if (entry.second) return true;
-        return false;
-    };
-    const bool before = isDown();
-    sources[source] = down;
-    const bool after = isDown();
-    if (before != after && sink_) sink_(key, after);
+    // SDL's own names for the buttons ("a", "dpleft", "rightshoulder") are ControllerKeys' names.
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(which));
+    if (name) keys_.button(name, down);
 }
 
 }  // namespace engine

@@ -1,27 +1,18 @@
-// Game controllers as keys: the left stick and the d-pad press the walking keys ("a", "d", "w",
-// and "space" for a far push), the face buttons the action keys ("return", "e", "q", "escape").
-// Games then hear a controller exactly as a keyboard. Each change of a virtual key is reported
-// once, so a stick held still repeats nothing.
+// Game controllers from SDL: opens them as they are attached and turns their events into the
+// keys of ControllerKeys, so that games hear a controller exactly as a keyboard.
 #pragma once
 
 #include <SDL.h>
 
-#include <functional>
 #include <map>
-#include <string>
+
+#include "engine/input/ControllerKeys.h"
 
 namespace engine {
 
 class SdlControllerKeys {
 public:
-    using KeySink = std::function<void(const std::string& key, bool down)>;
-
-    /// Stick travel (of 32767) below which the stick counts as centred, and beyond which a
-    /// sideways push also holds the run key.
-    static constexpr int kDeadZone = 9000;
-    static constexpr int kRunZone = 26000;
-
-    explicit SdlControllerKeys(KeySink sink) : sink_(std::move(sink)) {}
+    explicit SdlControllerKeys(ControllerKeys::KeySink sink) : keys_(std::move(sink)) {}
     ~SdlControllerKeys();
 
     /// Opens the controllers already attached (needs the game-controller subsystem).
@@ -33,12 +24,9 @@ public:
     void button(Uint8 button, bool down);
 
 private:
-    /// Several sources (stick, d-pad) may hold one key; it is down while any of them holds it.
-    void hold(const std::string& source, const std::string& key, bool down);
     void open(int deviceIndex);
 
-    KeySink sink_;
-    std::map<std::string, std::map<std::string, bool>> holders_;  // key -> source -> held
+    ControllerKeys keys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
 
