@@ -1,10 +1,14 @@
 // Shared set-up of the game benchmarks: the shipped assets (or a copy), a throw-away save folder,
-// an offscreen 960 x 540 view drawn by the real software renderer, the silent music recorder and
-// a value store started from the shipped new-game values, as a headless run of the game has.
+// an offscreen view (960 x 540 unless asked otherwise) drawn by the real software renderer, or a
+// real window, the silent music recorder and a value store started from the shipped new-game
+// values, as a run of the game has.
 #pragma once
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,14 +69,17 @@ inline std::vector<Location> shippedLocations() {
 /// skips the new game's opening so that a location is entered as the player finds it later.
 class Game {
 public:
-    explicit Game(const std::string& assets = shippedAssets(), int caseNumber = 1) {
+    explicit Game(const std::string& assets = shippedAssets(), int caseNumber = 1, int width = 960,
+                  int height = 540, bool window = false) {
         engine::Director* director = engine::Director::getInstance();
         director->reset();
         saveDir_ = makeTempDir("duskfall-bench");
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setAssetsRoot(assets);
         files->setWritablePath(saveDir_);
-        view_ = engine::createHeadlessView(960, 540);
+        view_ = window ? engine::createWindowView("duskfall bench", width, height)
+                       : engine::createHeadlessView(width, height);
+        if (!view_) return;
         view_->retain();
         view_->setDesignResolutionSize(960, 540, engine::ResolutionPolicy::SHOW_ALL);
         attach();
@@ -82,13 +89,14 @@ public:
         global["msc"] = 1;
         files->writeValueMapToFile(global, saveDir_ + "global_value.xml");
         DataManager::destroyInstance();
+        RegularScene::resetSharedState();
         DataManager* data = DataManager::getInstance();
         data->getIndependentValueFromFile();
         data->setIndependentValue("basic", "case", caseNumber);
     }
     ~Game() {
         engine::Director::getInstance()->reset();
-        view_->release();
+        if (view_) view_->release();
         engine::AutoreleasePool::getInstance().drain();
         DataManager::destroyInstance();
         GeneralCharacter::characterFactory->clear();
@@ -117,13 +125,15 @@ public:
 
     engine::View* view() const { return view_; }
 
-private:
+    /// Gives the director the view and music again after a reset.
     void attach() {
         engine::Director* director = engine::Director::getInstance();
         director->setView(view_);
         director->setAudio(&audio_);
         director->setContentScaleFactor(1);
     }
+
+private:
     std::string saveDir_;
     engine::View* view_ = nullptr;
     engine::HeadlessAudio audio_;
@@ -144,6 +154,16 @@ inline double percentile(std::vector<double>& sample, double p) {
     std::sort(sample.begin(), sample.end());
     size_t rank = size_t(p / 100.0 * double(sample.size()));
     return sample[std::min(rank, sample.size() - 1)];
+}
+
+/// Resident memory of this process in MiB.
+inline double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 inline double secondsSince(std::chrono::steady_clock::time_point start) {

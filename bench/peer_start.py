@@ -115,6 +115,7 @@ def peer_run(launcher, game, env, out):
 
 def main():
     argv = sys.argv[1:]
+    load_before = run_bench.load_average()
     runs = 7
     if "--runs" in argv:
         at = argv.index("--runs")
@@ -134,14 +135,18 @@ def main():
         with run_bench.Xvfb() as x:
             env = dict(x.env(), HOME=home, LIBGL_ALWAYS_SOFTWARE="1")
             first, _ = peer_run(launcher, game, env, os.path.join(scratch, "peer.txt"))  # compiles its scripts
-            peer = [peer_run(launcher, game, env, os.path.join(scratch, "peer.txt")) for _ in range(runs)]
-            duskfall = [run_bench.time_to_first_frame(ours, env) for _ in range(runs)]
+            # Interleaved, so that a change in the machine's load falls on both alike.
+            peer, duskfall = [], []
+            for _ in range(runs):
+                peer.append(peer_run(launcher, game, env, os.path.join(scratch, "peer.txt")))
+                duskfall.append(run_bench.time_to_first_frame(ours, env))
             _, our_memory = run_bench.run_timed(ours + ["--frames", "120"], env)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     peer_time = statistics.median(t for t, _ in peer)
     peer_memory = statistics.median(m for _, m in peer)
     our_time = statistics.median(t for t, _ in duskfall)
+    print(f"load average (1/5/15 min): {load_before} at the start, {run_bench.load_average()} at the end")
     print(f"{'figure':<44} {'duskfall':>10} {'renpy':>10} {'ratio':>7}")
     print(f"{'launch to first drawn menu, median (s)':<44} {our_time:>10.3f} {peer_time:>10.3f} "
           f"{our_time / peer_time:>7.3f}")

@@ -1,17 +1,24 @@
 // Pictures read ahead on worker threads come out exactly as pictures read on the spot; a
-// picture's size is read from its header and held to the bound before anything is decoded.
+// picture's size is read from its header and held to the bound before anything is decoded; the
+// renderer's pictures, read on other threads, are in when they are first drawn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "data/TempDir.h"
+#include "engine/base/Log.h"
 #include "engine/render/PictureSize.h"
 #include "engine/render/sdl/PictureDecoder.h"
+#include "engine/scene/Sprite.h"
+#include "support/HeadlessTest.h"
 
-using engine::DecodedPicture;
-using engine::PictureDecoder;
+using namespace engine;
 
 namespace {
 
@@ -35,8 +42,8 @@ TEST(PictureDecoder, ReadAheadGivesTheSamePictureAsReadingOnTheSpot) {
         EXPECT_EQ(ahead.opaque, p.opaque) << p.file;
         EXPECT_EQ(ahead.width, here.width) << p.file;
         EXPECT_EQ(ahead.height, here.height) << p.file;
-        EXPECT_TRUE(ahead.rgba == here.rgba) << p.file;
-        EXPECT_EQ(ahead.rgba.size(), size_t(ahead.width) * ahead.height * 4) << p.file;
+        EXPECT_TRUE(ahead.texels == here.texels) << p.file;
+        EXPECT_EQ(ahead.texels.size(), size_t(ahead.width) * ahead.height) << p.file;
     }
 }
 
@@ -133,9 +140,79 @@ TEST(PictureDecoder, AGiantPictureIsRefusedBeforeDecoding) {
     const DecodedPicture picture = PictureDecoder::decode(path);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(picture.ok);
-    EXPECT_TRUE(picture.rgba.empty());
+    EXPECT_TRUE(picture.texels.empty());
     EXPECT_NE(said.find(path + ": 30000 x 30000 pixels, more than 8192 on a side"), std::string::npos)
         << said;
+}
+
+}  // namespace
+
+namespace {
+
+class PictureLoadingTest : public HeadlessTest {
+protected:
+    /// Frames run until every picture asked for is in.
+    void runUntilLoaded() {
+        for (int frame = 0; frame < 600 && renderer()->getPicturesLoading() > 0; ++frame) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
+
+// A location names its pictures; they are read on other threads into textures of the renderer's
+// cache (none left over in the decoder, however many), and a picture cached already is not read
+// again on the next visit.
+TEST_F(PictureLoadingTest, PicturesReadAheadAllBecomeTexturesAndAreNotReadTwice) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets + "scene"))
+        if (entry.path().extension() == ".png" && files.size() < 40)
+            files.push_back(entry.path().string().substr(kAssets.size()));
+    ASSERT_GT(files.size(), PictureDecoder::kMostPending + 4);
+    for (const std::string& file : files) Sprite::prefetch(file);
+    EXPECT_EQ(PictureDecoder::shared().pendingCount(), 0u) << "every picture read ahead has its texture";
+    runUntilLoaded();
+    EXPECT_EQ(renderer()->getPicturesLoading(), 0u);
+    for (const std::string& file : files) {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        EXPECT_TRUE(renderer()->getTextureCache().contains(path)) << file;
+    }
+    for (const std::string& file : files) Sprite::prefetch(file);
+    EXPECT_EQ(renderer()->getPicturesLoading(), 0u) << "pictures cached are not read again";
+}
+
+// The first frame that shows a picture has it, though it was still being read a moment before.
+TEST_F(PictureLoadingTest, APictureIsInWhenItIsFirstDrawn) {
+    Sprite* backdrop = Sprite::create("scene/police_station/street/back.png");
+    ASSERT_NE(backdrop->getTexture(), nullptr);
+    EXPECT_EQ(backdrop->getContentSize(), Size(4608, 607)) << "the size is known before the picture is read";
+    backdrop->setAnchorPoint(Vec2(0, 0));
+    Scene* scene = Scene::create();
+    scene->addChild(backdrop);
+    show(scene);
+    EXPECT_GT(countLit(draw()), 3000) << "the street covers the frame";
+}
+
+// A picture whose header is sound but whose data is not: its sprite keeps the header's size and
+// draws nothing, reported once, and the game goes on.
+TEST_F(PictureLoadingTest, APictureThatTurnsOutDamagedDrawsNothing) {
+    std::ifstream in(kAssets + "item/button_normal.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 200u);
+    for (size_t i = 60; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    const std::string damaged = writablePath() + "damaged.png";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    bool quiet = setLogQuiet(true);
+    Sprite* sprite = Sprite::create(damaged);
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_GT(sprite->getContentSize().width, 0);
+    sprite->setPosition(480, 270);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    show(scene);
+    Frame f = draw();
+    setLogQuiet(quiet);
+    EXPECT_TRUE(colorNear(pixelAtDesign(f, 480, 270), Color4B(0, 0, 0, 255)));
 }
 
 }  // namespace

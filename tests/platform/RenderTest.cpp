@@ -433,11 +433,7 @@ TEST_F(RenderTest, ShippedPicturesLoadOnceThroughTheCache) {
     Scene* scene = Scene::create();
     scene->addChild(a);
     show(scene);
-    Frame f = draw();
-    int lit = 0;
-    for (int y = 0; y < f.height; y += 10)
-        for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
-    EXPECT_GT(lit, 1000) << "the picture covers the screen";
+    EXPECT_GT(countLit(draw()), 1000) << "the picture covers the screen";
 }
 
 TEST(PictureLoading, TransparentEdgesTakeTheirNeighboursColour) {
@@ -480,3 +476,25 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
 }
 
 }  // namespace
+
+// A window whose OpenGL is Mesa's (or Windows') rasteriser on the CPU is drawn by our own
+// renderer; real GPUs, and virtual ones that hand the work to the host's GPU, are not.
+TEST(WindowDrawing, OpenGlRunOnTheCpuIsToldFromARealGpu) {
+    const struct {
+        const char* glRenderer;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"virgl (Intel(R) Iris(R) Xe Graphics)", false},
+        {"SVGA3D; build: RELEASE;  LLVM;", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlRenderer::isCpuEmulation(c.glRenderer), c.cpu) << c.glRenderer;
+    EXPECT_FALSE(SdlRenderer::isCpuEmulation(nullptr));
+}

@@ -2,6 +2,9 @@
 // under mirroring, disposal and clearing, and the empty display of a missing skeleton.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -42,6 +45,39 @@ TEST_F(DisplayTest, LoadingTwiceKeepsOneCopy) {
     EXPECT_TRUE(factory.hasArmatureData("dummy"));
     EXPECT_FALSE(factory.hasArmatureData("tall"));
     EXPECT_FALSE(factory.hasArmatureData("dummy", "tall"));
+}
+
+// Each location's end clears the factory and the next loads the same files: they are not parsed
+// again, unless their bytes changed.
+TEST_F(DisplayTest, AFileLoadedAgainAfterAClearIsParsedAgainOnlyWhenItChanged) {
+    const std::string folder = std::string(DUSKFALL_TEST_DIR) + "/fixtures/db_resource/dummy/";
+    auto first = factory.loadSkeletonData("db_resource/dummy/dummy_ske.json");
+    ASSERT_TRUE(first);
+    factory.clear();
+    EXPECT_FALSE(factory.hasArmatureData("dummy"));
+    EXPECT_EQ(factory.loadSkeletonData("db_resource/dummy/dummy_ske.json"), first) << "the same bytes: kept";
+    EXPECT_TRUE(factory.hasArmatureData("dummy"));
+
+    // A file of the save folder's, which the test may change.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedWritable = files->getWritablePath();
+    files->setWritablePath(::testing::TempDir());
+    const std::string copy = ::testing::TempDir() + "duskfall_changing_ske.json";
+    std::string text;
+    ASSERT_TRUE(FileUtils::getInstance()->getContents(folder + "dummy_ske.json", &text));
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, copy));
+    factory.clear();
+    auto before = factory.loadSkeletonData(copy, "changing");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text + " ", copy));
+    factory.clear();
+    auto after = factory.loadSkeletonData(copy, "changing");
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before) << "other bytes: parsed again";
+    factory.clear();
+    EXPECT_NE(factory.loadSkeletonData(copy, "renamed"), after) << "another name: its own data";
+    std::remove(copy.c_str());
+    files->setWritablePath(savedWritable);
 }
 
 TEST_F(DisplayTest, BuildsByNameAcrossAllLoadedData) {

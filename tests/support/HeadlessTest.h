@@ -69,6 +69,13 @@ protected:
     Frame lastFrame() const { return offscreen_.lastFrame(); }
     /// The frame pixel under a design point (y up), through the letter-box.
     void designToPixel(float x, float y, int* px, int* py) const { offscreen_.designToPixel(x, y, px, py); }
+    /// Of a grid of every tenth pixel each way, how many are lit (not near black).
+    static int countLit(const Frame& f) {
+        int lit = 0;
+        for (int y = 0; y < f.height; y += 10)
+            for (int x = 0; x < f.width; x += 10) lit += f.at(x, y).r + f.at(x, y).g + f.at(x, y).b > 30;
+        return lit;
+    }
     engine::Color4B pixelAtDesign(const Frame& f, float x, float y) const {
         return offscreen_.pixelAtDesign(f, x, y);
     }

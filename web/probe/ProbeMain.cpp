@@ -227,8 +227,8 @@ void Probe::drawBackground(const PixelRect& area) {
             // The picture scaled to the frame, each pixel the texel under its centre.
             const int u = std::min(picture_.width - 1, int((x + 0.5f) * picture_.width / kWidth));
             const int v = std::min(picture_.height - 1, int((y + 0.5f) * picture_.height / kHeight));
-            const uint8_t* t = &picture_.rgba[(size_t(v) * picture_.width + u) * 4];
-            p[0] = t[0], p[1] = t[1], p[2] = t[2], p[3] = 255;
+            const uint32_t t = picture_.texels[size_t(v) * picture_.width + u];  // 0xAARRGGBB
+            p[0] = uint8_t(t >> 16), p[1] = uint8_t(t >> 8), p[2] = uint8_t(t), p[3] = 255;
         }
     }
 }

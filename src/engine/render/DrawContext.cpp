@@ -114,6 +114,9 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
 
     int segX = 1, segY = 1;
     chooseGrid(corners, &segX, &segY);
+    if ((segX > 1 || segY > 1) && renderer->drawsPerspective() &&
+        drawInPerspective(texture, corners, u0, u1, vTop, vBottom, color))
+        return;
     const int side = segX + 1;
     const int rows = segY + 1;
     // Every label's glyph and every sprite comes here each frame: the grid's buffers are reused.
@@ -161,6 +164,31 @@ void DrawContext::drawQuad(Texture* texture, const Mat4& model, const Rect& loca
     if (indices.empty()) return;
     renderer->drawTriangles(texture, vertices.data(), int(vertices.size()), indices.data(),
                             int(indices.size()));
+}
+
+bool DrawContext::drawInPerspective(Texture* texture, const Vec4* corners, float u0, float u1, float vTop,
+                                    float vBottom, const Color4B& color) {
+    // All of it in front of the eye and between the near and far planes: nothing to cut away.
+    for (int i = 0; i < 4; ++i)
+        if (corners[i].w <= kMinW || std::fabs(corners[i].z) > corners[i].w) return false;
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {vBottom, vBottom, vTop, vTop};
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec4& c = corners[i];
+        Vertex& v = quad[i];
+        v.x = viewport.getMinX() + (c.x / c.w + 1) / 2 * viewport.size.width;
+        v.y = viewport.getMinY() + (1 - c.y / c.w) / 2 * viewport.size.height;
+        v.u = us[i];
+        v.v = vs[i];
+        v.r = color.r;
+        v.g = color.g;
+        v.b = color.b;
+        v.a = color.a;
+        v.q = 1 / c.w;
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer->drawTriangles(texture, quad, 4, indices, 6);
+    return true;
 }
 
 void DrawContext::pushClip(const Mat4& model, const Rect& localRect) {

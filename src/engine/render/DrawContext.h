@@ -34,6 +34,10 @@ private:
     /// Grid pieces along x and y for a quad with these clip-space corners (lower-left,
     /// lower-right, upper-right, upper-left).
     void chooseGrid(const Vec4* corners, int* segX, int* segY) const;
+    /// The quad as two triangles with their corners' depths, for renderers that interpolate in
+    /// perspective; false when part of it lies behind the eye or past a clipping plane.
+    bool drawInPerspective(Texture* texture, const Vec4* corners, float u0, float u1, float vTop,
+                           float vBottom, const Color4B& color);
     std::vector<Rect> clipStack_;
 };
 

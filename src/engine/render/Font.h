@@ -11,12 +11,12 @@ namespace engine {
 class Texture;
 
 struct Glyph {
-    Texture* texture = nullptr;  // atlas page; null for glyphs that draw nothing (space)
-    Rect textureRect;            // pixels in the page
-    float bearingX = 0;          // pixels from the pen to the bitmap's left edge
-    float bearingY = 0;          // pixels from the baseline up to the bitmap's top edge
-    float width = 0, height = 0; // bitmap size in pixels
-    float advance = 0;           // pen advance in pixels
+    Texture* texture = nullptr;   // atlas page; null for glyphs that draw nothing (space)
+    Rect textureRect;             // pixels in the page
+    float bearingX = 0;           // pixels from the pen to the bitmap's left edge
+    float bearingY = 0;           // pixels from the baseline up to the bitmap's top edge
+    float width = 0, height = 0;  // bitmap size in pixels
+    float advance = 0;            // pen advance in pixels
 };
 
 class Font : public Ref {

@@ -38,7 +38,8 @@ namespace {
 bool sameLook(const Vertex* a, const Vertex* b, size_t count, float shift) {
     for (size_t i = 0; i < count; ++i) {
         const Vertex &p = a[i], &q = b[i];
-        if (p.u != q.u || p.v != q.v || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
+        if (p.u != q.u || p.v != q.v || p.q != q.q || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+            return false;
         if (!(std::fabs(p.x - q.x) <= shift && std::fabs(p.y - q.y) <= shift)) return false;
     }
     return true;
@@ -228,6 +229,10 @@ void FrameRecorder::setDiscardPixels(bool discard) {
 
 bool FrameRecorder::isDiscardingPixels() const {
     return target_ && target_->isDiscardingPixels();
+}
+
+bool FrameRecorder::drawsPerspective() const {
+    return target_ && target_->drawsPerspective();
 }
 
 bool FrameRecorder::keepsLastFrame() const {

@@ -7,9 +7,10 @@
 // are held, so none can be freed and its address reused by another picture while frames are
 // compared. Glyph pages only ever gain glyphs, so a page's address stands for its content too.
 //
-// Positions count as the same within a quarter of a pixel of the frame shown, which no one can
-// see: a character breathing slowly is drawn a few times a second instead of sixty. The frame
-// shown is the reference, so the picture never lags its scene by more than that.
+// Positions count as the same within half a pixel of the frame shown, which no one can
+// see: a part of a character breathing slowly is drawn again each time it has moved that far, not
+// sixty times a second. The frame shown is the reference, so the picture never lags its scene by
+// more than that.
 //
 // On a target that keeps its last frame, a frame that differs from the one shown only in where
 // its triangles lie or how they are coloured (a character breathing, a clock hand) redraws just
@@ -52,6 +53,7 @@ public:
     void setDiscardPixels(bool discard) override;
     bool isDiscardingPixels() const override;
     bool keepsLastFrame() const override;
+    bool drawsPerspective() const override;
 
 private:
     struct Command {

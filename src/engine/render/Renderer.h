@@ -15,11 +15,13 @@ class Font;
 class Texture;
 
 /// A vertex in frame pixels (x right, y down), texture coordinates 0..1, colour premultiplied
-/// by nothing: plain RGBA.
+/// by nothing: plain RGBA. `q` is 1 / depth (the clip-space w) for renderers that interpolate
+/// texture coordinates in perspective (drawsPerspective); 1 for flat geometry.
 struct Vertex {
     float x, y;
     float u, v;
     uint8_t r, g, b, a;
+    float q = 1;
 };
 
 /// The smallest upright rectangle holding the positions of `count` vertices.
@@ -39,13 +41,19 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    /// Cached by full path; null (reported once) when the file cannot be read.
+    /// Cached by full path; null (reported once) when the file cannot be read. A picture may
+    /// still be loading on another thread (its size is known); it is in before it is first drawn.
     virtual Texture* getTexture(const std::string& fullPath) = 0;
     /// A new texture from RGBA8 pixels, returned autoreleased.
     virtual Texture* createTexture(const uint8_t* rgba, int width, int height) = 0;
     /// Cached by full path and pixel size; null (reported once) when the face cannot be read.
     virtual Font* getFont(const std::string& fullPath, int pixelSize) = 0;
     virtual void purgeCaches() = 0;
+    /// Once a frame, before it is drawn: pictures read on other threads since the last frame
+    /// become textures, so that drawing them later need not wait.
+    virtual void takeFinishedPictures() {}
+    /// Another scene is shown: textures used by neither it nor the scene before may be released.
+    virtual void sceneShown() {}
 
     /// The size of the drawing target in pixels (the frame).
     virtual Size getOutputSize() const = 0;
@@ -63,6 +71,9 @@ public:
     /// that only want the game's state skip the cost of rasterising. A frame whose pixels are
     /// wanted is drawn again with it cleared (captureFrame).
     virtual void setDiscardPixels(bool /*discard*/) {}
+    /// Whether triangles whose corners have different `q` are drawn perspective-correct; the
+    /// others get quads turned in 3D cut into pieces fine enough to look right.
+    virtual bool drawsPerspective() const { return false; }
     virtual bool isDiscardingPixels() const { return false; }
 
     /// Whether the last frame drawn is still on the target, so that the next one may redraw only

@@ -113,6 +113,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     runningScene_ = scene;
+    ++sceneNumber_;
     scene->onEnter();
 }
 
@@ -135,6 +136,7 @@ void Director::startPendingScene() {
     if (transitionScene_) finishTransition();
     transitionScene_ = runningScene_;
     runningScene_ = nextScene_;
+    ++sceneNumber_;
     nextScene_ = nullptr;
     transitionElapsed_ = 0;
     eventDispatcher_->setEnabled(false);
@@ -184,6 +186,7 @@ void Director::drawScene() {
     Renderer* target = getRenderer();
     if (!target || !view_) return;
     // The scene is walked into the recorder; a frame the same as the one on screen goes no further.
+    target->takeFinishedPictures();
     FrameRecorder* renderer = frameRecorder_;
     renderer->record(target);
     renderer->beginFrame(Color4B(0, 0, 0, 255));
@@ -194,6 +197,11 @@ void Director::drawScene() {
     // The first half of the fade shows the old scene going dark, the second the new one.
     bool showOld = transitionScene_ && transitionElapsed_ < kSceneFadeSeconds / 2;
     Scene* shown = showOld ? transitionScene_ : runningScene_;
+    const unsigned shownNumber = showOld ? sceneNumber_ - 1 : sceneNumber_;
+    if (shownNumber != shownSceneNumber_) {
+        shownSceneNumber_ = shownNumber;
+        target->sceneShown();
+    }
     if (shown) shown->render(context);
     if (shown == runningScene_) focus_->draw(renderer, context.viewport);
     float blackness = getTransitionBlackness();

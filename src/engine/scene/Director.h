@@ -98,6 +98,8 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     unsigned int totalFrames_ = 0;
+    unsigned sceneNumber_ = 0;       // counts the scenes run
+    unsigned shownSceneNumber_ = 0;  // the one drawn last (the renderer hears of each change)
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;

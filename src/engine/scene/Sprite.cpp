@@ -26,7 +26,14 @@ Sprite* Sprite::create(const std::string& file) {
 }
 
 void Sprite::prefetch(const std::string& file) {
-    prefetchPicture(FileUtils::getInstance()->fullPathForFilename(file));
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
+    if (fullPath.empty()) return;
+    // With a renderer, asking for the texture starts reading it; the cache keeps the result, and
+    // a picture cached already is not read again.
+    if (Renderer* renderer = Director::getInstance()->getRenderer())
+        renderer->getTexture(fullPath);
+    else
+        prefetchPicture(fullPath);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& textureRectPixels) {

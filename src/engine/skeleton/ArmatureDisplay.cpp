@@ -18,6 +18,16 @@ void ArmatureDisplay::setArmature(std::unique_ptr<Armature> armature,
                                   std::vector<std::vector<Picture>> pictures) {
     armature_ = std::move(armature);
     pictures_ = std::move(pictures);
+    // The atlas pictures start loading now, on other threads, not when the display is first drawn.
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        const std::string* last = nullptr;
+        for (const auto& slot : pictures_)
+            for (const Picture& picture : slot)
+                if (!picture.imagePath.empty() && (!last || *last != picture.imagePath)) {
+                    renderer->getTexture(picture.imagePath);
+                    last = &picture.imagePath;
+                }
+    }
 }
 
 AnimationState* ArmatureDisplay::play(const std::string& name, int playTimes) {

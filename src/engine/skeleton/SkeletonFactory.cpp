@@ -1,6 +1,9 @@
 // Loading skeleton and atlas files, and building displays.
 #include "engine/skeleton/SkeletonFactory.h"
 
+#include <functional>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/skeleton/ArmatureDisplay.h"
@@ -25,9 +28,13 @@ std::string directoryOf(const std::string& file) {
 // Loads one file into `byName` under `name`, else the name the file gives, else the file's stem
 // less `suffix`. A file already loaded under the same name comes back from the cache, and the
 // first data of a name stays: a later file of the same name is not kept.
+// Parsed files kept for loading again: more than the game's characters.
+constexpr size_t kMostParsedFiles = 64;
+
 template <class Data, class Parse>
 std::shared_ptr<Data> loadNamed(const std::string& file, const std::string& name, const std::string& kind,
-                                const char* suffix, std::map<std::string, std::shared_ptr<Data>>& byName,
+                                const char* suffix, const std::string& settings,
+                                std::map<std::string, std::shared_ptr<Data>>& byName,
                                 std::map<std::string, std::string>& byFile, Parse parse) {
     FileUtils* files = FileUtils::getInstance();
     std::string full = files->fullPathForFilename(file);
@@ -43,15 +50,28 @@ std::shared_ptr<Data> loadNamed(const std::string& file, const std::string& name
         logOnce("ASSET", "unreadable " + kind + " " + file);
         return nullptr;
     }
-    std::shared_ptr<Data> data = parse(text, &error);
+    // Every location's end drops the factory's data and the next location loads the same files
+    // again: a file parsed before, with the same bytes and settings, is not parsed again (the
+    // parse is most of a location's set-up). The data is shared, never changed once named.
+    static std::map<std::string, std::shared_ptr<Data>> parsed;
+    const std::string parseKey =
+        full + "|" + name + "|" + settings + "|" + std::to_string(std::hash<std::string>()(text));
+    std::shared_ptr<Data> data;
+    if (auto it = parsed.find(parseKey); it != parsed.end()) data = it->second;
     if (!data) {
-        logOnce("ASSET", "bad " + kind + " " + file + ": " + error);
-        return nullptr;
+        data = parse(text, &error);
+        if (!data) {
+            logOnce("ASSET", "bad " + kind + " " + file + ": " + error);
+            return nullptr;
+        }
+        const std::string key = !name.empty()              ? name
+                                : !data->getName().empty() ? data->getName()
+                                                           : stemOf(file, suffix);
+        data->setName(key);
+        if (parsed.size() >= kMostParsedFiles) parsed.clear();
+        parsed[parseKey] = data;
     }
-    std::string key = !name.empty()              ? name
-                      : !data->getName().empty() ? data->getName()
-                                                 : stemOf(file, suffix);
-    data->setName(key);
+    const std::string key = data->getName();
     if (auto it = byName.find(key); it != byName.end()) return it->second;
     byName[key] = data;
     byFile[fileKey] = key;
@@ -68,21 +88,20 @@ SkeletonFactory* SkeletonFactory::getFactory() {
 std::shared_ptr<const SkeletonData> SkeletonFactory::loadSkeletonData(const std::string& file,
                                                                       const std::string& name, float scale) {
     return loadNamed<SkeletonData>(
-        file, name, "skeleton", "_ske.json", skeletons_, skeletonFiles_,
+        file, name, "skeleton", "_ske.json", std::to_string(scale), skeletons_, skeletonFiles_,
         [&](const std::string& text, std::string* error) { return SkeletonData::parse(text, scale, error); });
 }
 
 std::shared_ptr<const TextureAtlasData> SkeletonFactory::loadTextureAtlasData(const std::string& file,
                                                                               const std::string& name,
                                                                               float scale) {
-    return loadNamed<TextureAtlasData>(file, name, "texture atlas", "_tex.json", atlases_, atlasFiles_,
-                                       [&](const std::string& text, std::string* error) {
-                                           auto atlas =
-                                               TextureAtlasData::parse(text, directoryOf(file), error);
-                                           if (atlas && scale > 0 && scale != 1)
-                                               atlas->setScale(atlas->getScale() * scale);
-                                           return atlas;
-                                       });
+    return loadNamed<TextureAtlasData>(
+        file, name, "texture atlas", "_tex.json", std::to_string(scale), atlases_, atlasFiles_,
+        [&](const std::string& text, std::string* error) {
+            auto atlas = TextureAtlasData::parse(text, directoryOf(file), error);
+            if (atlas && scale > 0 && scale != 1) atlas->setScale(atlas->getScale() * scale);
+            return atlas;
+        });
 }
 
 const ArmatureData* SkeletonFactory::getArmatureData(const std::string& armatureName,

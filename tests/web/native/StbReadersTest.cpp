@@ -49,12 +49,9 @@ TEST(StbReaders, EveryShippedPictureHasTheDesktopsTexels) {
         EXPECT_EQ(web.opaque, desktop.opaque) << path;
         // The desktop colours fully transparent texels after their neighbours; those show nothing.
         size_t differing = 0;
-        for (size_t i = 0; i < web.rgba.size(); i += 4) {
-            if (web.rgba[i + 3] != desktop.rgba[i + 3] ||
-                (web.rgba[i + 3] != 0 &&
-                 (web.rgba[i] != desktop.rgba[i] || web.rgba[i + 1] != desktop.rgba[i + 1] ||
-                  web.rgba[i + 2] != desktop.rgba[i + 2])))
-                ++differing;
+        for (size_t i = 0; i < web.texels.size(); ++i) {
+            const uint32_t a = web.texels[i], b = desktop.texels[i];
+            if ((a >> 24) != (b >> 24) || ((a >> 24) != 0 && a != b)) ++differing;
         }
         EXPECT_EQ(differing, 0u) << path;
     }

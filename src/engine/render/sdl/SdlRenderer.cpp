@@ -5,11 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #ifdef __linux__
 #include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 #include "engine/base/Log.h"
@@ -25,6 +29,14 @@ bool SdlRenderer::initLibraries() {
     // SDL_ttf and SDL_image keep process-wide state; they are set up once and never torn down,
     // so fonts and textures freed late (static caches, test teardown) stay valid to free.
     static bool ok = [] {
+#ifdef __GLIBC__
+        // Pictures take megabytes each. Once one is freed, glibc raises its threshold for giving
+        // big blocks their own mappings to that size, and later pictures then come from its
+        // heaps, which seldom give freed memory back: the process would grow with every location
+        // visited. A fixed threshold keeps each picture in a mapping of its own, returned to the
+        // system when the picture goes.
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             logLine("RENDER", std::string("SDL_ttf: ") + TTF_GetError());
@@ -63,12 +75,38 @@ SdlRenderer::WindowDrawing SdlRenderer::chooseWindowDrawing() {
     // emulated on the CPU, slower than our blitter. Display-only devices (a virtual machine's
     // plain frame buffer) have no render node.
     for (const char* device : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/nvidia0"})
-        if (access(device, F_OK) == 0) return WindowDrawing::GPU;
+        if (access(device, F_OK) == 0) return WindowDrawing::GPU_IF_HARDWARE;
     return WindowDrawing::SOFTWARE;
 #else
-    return WindowDrawing::GPU;
+    return WindowDrawing::GPU_IF_HARDWARE;
 #endif
 }
+
+bool SdlRenderer::isCpuEmulation(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "basic render driver"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+/// The GL_RENDERER string of an OpenGL renderer's context (current once SDL made the renderer);
+/// null for other renderers.
+const char* glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    return getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
                                                           WindowDrawing drawing) {
@@ -89,6 +127,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer && drawing == WindowDrawing::GPU_IF_HARDWARE) {
+        // A render node does not promise a GPU that draws (a virtual machine's may hand OpenGL to
+        // Mesa's CPU rasteriser): that would be slower than our own and cost its start-up.
+        const char* name = glRendererName(renderer);
+        if (isCpuEmulation(name)) {
+            logLine("RENDER", std::string("OpenGL is drawn by the CPU here (") + name +
+                                  "): drawing the window ourselves");
+            SDL_DestroyRenderer(renderer);
+            return createForWindow(window, vsync, WindowDrawing::SOFTWARE);
+        }
+    }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
@@ -118,66 +167,118 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
+void SdlRenderer::bleedIntoTransparent(SDL_Surface* picture) {
     // Filtering mixes a drawn pixel with its transparent neighbours; with their colour left black
     // the edges of scaled pictures darken. Give each fully transparent pixel next to a drawn one
     // the mean colour of those neighbours (alpha stays 0, so nothing new shows).
-    const int w = rgba->w, h = rgba->h, pitch = rgba->pitch;
-    auto* px = static_cast<uint8_t*>(rgba->pixels);
-    std::vector<uint8_t> source(px, px + size_t(pitch) * h);
+    const SDL_PixelFormat* f = picture->format;
+    const int w = picture->w, h = picture->h, stride = picture->pitch / 4;
+    auto* px = static_cast<uint32_t*>(picture->pixels);
+    const std::vector<uint32_t> source(px, px + size_t(stride) * h);
+    const uint32_t shifts[3] = {f->Rshift, f->Gshift, f->Bshift};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint8_t* p = px + y * pitch + x * 4;
-            if (p[3] != 0) continue;
-            int r = 0, g = 0, b = 0, n = 0;
+            uint32_t& p = px[size_t(y) * stride + x];
+            if (p & f->Amask) continue;
+            uint32_t sum[3] = {0, 0, 0}, n = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
                     if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const uint8_t* q = &source[size_t(ny) * pitch + size_t(nx) * 4];
-                    if (q[3] == 0) continue;
-                    r += q[0];
-                    g += q[1];
-                    b += q[2];
+                    const uint32_t q = source[size_t(ny) * stride + nx];
+                    if (!(q & f->Amask)) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += (q >> shifts[c]) & 0xFF;
                     ++n;
                 }
             if (n == 0) continue;
-            p[0] = uint8_t(r / n);
-            p[1] = uint8_t(g / n);
-            p[2] = uint8_t(b / n);
+            p &= f->Amask;
+            for (int c = 0; c < 3; ++c) p |= (sum[c] / n) << shifts[c];
         }
     }
 }
 
 Texture* SdlRenderer::getTexture(const std::string& fullPath) {
     return textures_.get(fullPath, [this](const std::string& path) -> Texture* {
-        DecodedPicture picture = PictureDecoder::shared().take(path);
-        if (!picture.ok) return nullptr;
-        const int w = picture.width, h = picture.height;
-        if (blitsEverything()) {
-            // Our blitter reads the texels itself; SDL keeps no copy of its own.
-            SdlTexture* result = SdlTexture::create(this, nullptr, w, h);
-            result->setOpaque(picture.opaque);
-            result->setPixels(std::move(picture.rgba));
-            result->setMipmapped(true);
+        PictureSize size;
+        std::string problem;
+        if (readPictureFileSize(path, &size, &problem)) {
+            // Read on a worker thread; taken in by a later frame, or by the first draw.
+            SdlTexture* result = SdlTexture::create(this, nullptr, size.width, size.height);
+            result->setLoading(PictureDecoder::shared().start(path));
+            loading_.push_back({result, path});
             return result;
         }
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!texture) return nullptr;
-        SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), w * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SdlTexture* result = SdlTexture::create(this, texture, w, h);
-        result->setOpaque(picture.opaque);
+        DecodedPicture picture = PictureDecoder::shared().take(path);
+        if (!picture.ok) return nullptr;
+        SdlTexture* result = SdlTexture::create(this, nullptr, picture.width, picture.height);
+        takeIn(result, std::move(picture), path);
         return result;
     });
+}
+
+void SdlRenderer::takeIn(SdlTexture* texture, DecodedPicture picture, const std::string& path) {
+    if (!picture.ok || picture.width != texture->getPixelsWide() ||
+        picture.height != texture->getPixelsHigh()) {
+        // The texture stays empty: its sprites keep their size and draw nothing.
+        logOnce("ASSET", "cannot read image " + path);
+        return;
+    }
+    texture->setOpaque(picture.opaque);
+    const int w = picture.width, h = picture.height;
+    if (blitsEverything()) {
+        // Our blitter reads the texels itself; SDL keeps no copy of its own.
+        texture->setTexels(std::move(picture.texels));
+        texture->setMipmapped(true);
+    } else if (SDL_Texture* sdlTexture =
+                   SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h)) {
+        SDL_UpdateTexture(sdlTexture, nullptr, picture.texels.data(), w * 4);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        texture->setSdlTexture(sdlTexture);
+    } else {
+        logOnce("RENDER", "cannot make a texture of " + path + ": " + SDL_GetError());
+    }
+}
+
+void SdlRenderer::finishLoading(SdlTexture* texture, bool wait) {
+    if (!texture->isLoading() || (!wait && !texture->isLoaded())) return;
+    auto it = std::find_if(loading_.begin(), loading_.end(),
+                           [texture](const Loading& l) { return l.texture == texture; });
+    const std::string path = it != loading_.end() ? it->path : std::string();
+    if (it != loading_.end()) loading_.erase(it);
+    if (!texture->isLoaded()) PictureDecoder::shared().hurry(path);
+    takeIn(texture, texture->takeLoaded(), path);
+}
+
+void SdlRenderer::takeFinishedPictures() {
+    bool tookAny = false;
+    for (size_t i = 0; i < loading_.size();) {
+        SdlTexture* texture = loading_[i].texture;
+        if (texture->isLoaded()) {
+            finishLoading(texture, false);
+            tookAny = true;
+        } else {
+            ++i;
+        }
+    }
+    if (tookAny) textures_.trim();
+}
+
+void SdlRenderer::sceneShown() {
+    textures_.nextScene();
+}
+
+void SdlRenderer::unregisterTexture(SdlTexture* texture) {
+    liveTextures_.erase(texture);
+    loading_.erase(std::remove_if(loading_.begin(), loading_.end(),
+                                  [texture](const Loading& l) { return l.texture == texture; }),
+                   loading_.end());
 }
 
 Texture* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
     if (blitsEverything()) {
         SdlTexture* result = SdlTexture::create(this, nullptr, width, height);
-        result->setPixels(std::vector<uint8_t>(rgba, rgba + size_t(width) * height * 4));
+        result->setTexels(packRgba(rgba, size_t(width) * size_t(height)));
         return result;
     }
     SDL_Texture* texture =
@@ -204,6 +305,10 @@ Font* SdlRenderer::getFont(const std::string& fullPath, int pixelSize) {
 
 void SdlRenderer::purgeCaches() {
     fonts_.clear();
+    purgePictures();
+}
+
+void SdlRenderer::purgePictures() {
     textures_.clear();
     PictureDecoder::shared().clear();
 }
@@ -368,6 +473,9 @@ void SdlRenderer::splitForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, con
 bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, const Vertex* v, int vertexCount,
                                   const int* indices, int indexCount) {
     if (vertexCount != 4 || (indices && indexCount != 6) || (!indices && vertexCount != 4)) return false;
+    // Corners at different depths make a quad in perspective, not a flat rectangle.
+    for (int i = 1; i < 4; ++i)
+        if (v[i].q != v[0].q) return false;
     // Two triangles covering an axis-aligned rectangle, one colour, texture coordinates that
     // follow x and y alone: the blitter draws that much faster than the triangle filler.
     for (int i = 1; i < 4; ++i)
@@ -415,7 +523,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target)) {
         auto* sdlTex = static_cast<SdlTexture*>(texture);
-        if (!sdlTex || !sdlTex->getPixels().empty()) {
+        if (!sdlTex || !sdlTex->getTexels().empty()) {
             SDL_RenderFlush(renderer_);  // what SDL has queued goes first
             const Color4B tint(v[0].r, v[0].g, v[0].b, v[0].a);
             const Rect box(x0, y0, x1 - x0, y1 - y0);
@@ -428,7 +536,7 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
                     std::max(std::fabs(uRight - uLeft) * float(sdlTex->getPixelsWide()) / (x1 - x0),
                              std::fabs(vBottom - vTop) * float(sdlTex->getPixelsHigh()) / (y1 - y0));
                 SoftwareBlitter::Source source;
-                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                source.texels = sdlTex->texelsFor(span, &source.width, &source.height);
                 source.opaque = sdlTex->isOpaque();
                 const float tw = float(source.width), th = float(source.height);
                 forEachArea(target, box, [&](const SDL_Rect& clip) {
@@ -475,15 +583,17 @@ bool SdlRenderer::drawAsRectangle(Texture* texture, SDL_Texture* sdlTexture, con
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
     if (!vertices || vertexCount <= 0) return;
+    if (texture) texture->markUsed(textures_.currentScene());
     if (discardPixels_) {
         trianglesDrawn_ += (indices ? indexCount : vertexCount) / 3;
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        const auto* t = static_cast<SdlTexture*>(texture);
+        auto* t = static_cast<SdlTexture*>(texture);
+        finishLoading(t, true);  // a picture still being read is waited for when first drawn
         sdlTexture = t->getSdlTexture();
-        if (!sdlTexture && t->getPixels().empty()) return;  // its renderer is gone
+        if (!sdlTexture && t->getTexels().empty()) return;  // its renderer is gone, or it is unreadable
     }
     if (software_ && drawAsRectangle(texture, sdlTexture, vertices, vertexCount, indices, indexCount)) {
         trianglesDrawn_ += 2;
@@ -493,12 +603,21 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     trianglesDrawn_ += count / 3;
     SDL_Surface* target = pixelTarget();
     if (target && SoftwareBlitter::canDrawInto(target) &&
-        (!texture || !static_cast<SdlTexture*>(texture)->getPixels().empty())) {
+        (!texture || !static_cast<SdlTexture*>(texture)->getTexels().empty())) {
         SDL_RenderFlush(renderer_);  // what SDL has queued goes first
         // A frame redrawn in a few small places skips most triangles at a glance.
         if (damaged_ && !touchesAny(boundsOf(vertices, size_t(vertexCount)), damage_)) return;
         auto* sdlTex = static_cast<SdlTexture*>(texture);
         SoftwareBlitter::Source source;
+        if (sdlTex) {
+            source.opaque = sdlTex->isOpaque();
+            source.forDensity = [sdlTex](float texelsPerPixel) {
+                SoftwareBlitter::Source level;
+                level.texels = sdlTex->texelsFor(texelsPerPixel, &level.width, &level.height);
+                level.opaque = sdlTex->isOpaque();
+                return level;
+            };
+        }
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indices ? indices[t] : t, i1 = indices ? indices[t + 1] : t + 1,
                       i2 = indices ? indices[t + 2] : t + 2;
@@ -506,9 +625,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                 continue;
             const Vertex corners[3] = {vertices[i0], vertices[i1], vertices[i2]};
             if (sdlTex) {
-                const float span =
-                    texelsPerPixel(corners, float(sdlTex->getPixelsWide()), float(sdlTex->getPixelsHigh()));
-                source.rgba = sdlTex->texelsFor(span, &source.width, &source.height);
+                // Flat triangles draw from one copy of the picture; those in perspective choose
+                // row by row (forDensity), starting from the whole picture.
+                const bool flat = corners[0].q == corners[1].q && corners[0].q == corners[2].q;
+                const float span = flat ? texelsPerPixel(corners, float(sdlTex->getPixelsWide()),
+                                                         float(sdlTex->getPixelsHigh()))
+                                        : 1;
+                source.texels = sdlTex->texelsFor(span, &source.width, &source.height);
             }
             forEachArea(target, boundsOf(corners, 3), [&](const SDL_Rect& clip) {
                 SoftwareBlitter::triangle(target, clip, source, corners[0], corners[1], corners[2]);
@@ -576,6 +699,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::present() {
+    ++framesShown_;
     if (windowSurface_) {
         if (!showParts_)
             SDL_UpdateWindowSurface(window_);

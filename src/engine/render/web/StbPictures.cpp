@@ -44,10 +44,10 @@ DecodedPicture decodePictureBytes(const uint8_t* data, size_t size, std::string*
     DecodedPicture picture;
     picture.width = w;
     picture.height = h;
-    picture.rgba.assign(texels, texels + size_t(w) * h * 4);
+    picture.texels = packRgba(texels, size_t(w) * h);
     stbi_image_free(texels);
-    for (size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
-        picture.opaque = picture.rgba[i] == 255;
+    for (size_t i = 0; i < picture.texels.size() && picture.opaque; ++i)
+        picture.opaque = picture.texels[i] >= 0xFF000000u;
     picture.ok = true;
     return picture;
 }
