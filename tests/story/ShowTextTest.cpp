@@ -1,6 +1,7 @@
 // The typewriter text box: headers and seats, the mouth and the talk layer, the pace of typing,
 // and line breaks.
 #include "StoryFixture.h"
+#include "data/Settings.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/AnimationState.h"
@@ -181,6 +182,43 @@ TEST_F(ShowTextChineseTest, TwentyGlyphsTakeAboutOnePointSixSeconds) {
     }
     // 20 glyph ticks and the closing tick at 0.08 s each: 1.68 s, within a frame.
     EXPECT_NEAR(frame * kFrame, 21 * 0.08f, kFrame);
+}
+
+// The player's text speed sets the pace the box types at; "instant" shows the line whole at once,
+// mouth closed; a line still typing can be shown whole at once too (the first press of continue).
+TEST_F(ShowTextTest, TheTextSpeedSetsThePaceAndInstantShowsTheLineWhole) {
+    const engine::DataList lines = {"g:speak", "Hello"};
+    struct Pace {
+        int speed;
+        int ticksToType;  // frames of 1/60 s for five glyphs
+    };
+    for (const Pace& p : {Pace{Settings::SPEED_SLOW, 5 * 5}, Pace{Settings::SPEED_FAST, 5 * 2}}) {
+        ASSERT_TRUE(Settings::set(Settings::kTextSpeed, p.speed));
+        int index = 0;
+        box->printText(lines, index);
+        frames(p.ticksToType - 3);
+        EXPECT_FALSE(box->finished) << p.speed;
+        frames(12);
+        EXPECT_TRUE(box->finished) << p.speed;
+    }
+    ASSERT_TRUE(Settings::set(Settings::kTextSpeed, Settings::SPEED_INSTANT));
+    int index = 0;
+    box->printText(lines, index);
+    EXPECT_TRUE(box->finished);
+    EXPECT_EQ(visibleLetters(), 5);
+    EXPECT_EQ(mouth(partner), 0);
+
+    ASSERT_TRUE(Settings::set(Settings::kTextSpeed, Settings::SPEED_NORMAL));
+    index = 0;
+    box->printText(lines, index);
+    frames(1);
+    ASSERT_FALSE(box->finished);
+    box->showWhole();
+    EXPECT_TRUE(box->finished);
+    EXPECT_EQ(visibleLetters(), 5);
+    EXPECT_EQ(mouth(partner), 0) << "the line is over: the mouth closes";
+    frames(30);
+    EXPECT_EQ(visibleLetters(), 5) << "and no tick types on";
 }
 
 }  // namespace
