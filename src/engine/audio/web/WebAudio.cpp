@@ -10,6 +10,7 @@ extern "C" {
 void duskfall_audio_play(const char* fullPath, int loop, int piece);
 void duskfall_audio_stop();
 int duskfall_audio_ended(int piece);
+void duskfall_audio_volume(int percent);
 }
 
 namespace engine {
@@ -50,6 +51,11 @@ bool WebAudio::isBackgroundMusicPlaying() const {
     // A one-shot piece stops by itself; a looped one plays until stopped.
     if (!playing_) return false;
     return loop_ || duskfall_audio_ended(piece_) == 0;
+}
+
+void WebAudio::setMusicVolume(int volume) {
+    volume_ = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    duskfall_audio_volume(volume_);
 }
 
 void WebAudio::decodeFailed(int piece) {

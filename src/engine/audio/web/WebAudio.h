@@ -27,6 +27,9 @@ public:
     std::string getCurrentMusic() const override {
         return isBackgroundMusicPlaying() ? current_ : std::string();
     }
+    /// 0 to 100, through a gain node that every piece plays through.
+    void setMusicVolume(int volume) override;
+    int getMusicVolume() const override { return volume_; }
 
     /// Called by WebAudio.js when the browser could not decode the piece with this number.
     void decodeFailed(int piece);
@@ -37,6 +40,7 @@ private:
     int piece_ = 0;  // numbers each play, so a late answer about an older piece is ignored
     bool playing_ = false;
     bool loop_ = true;
+    int volume_ = 100;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 mergeInto(LibraryManager.library, {
   $duskfallAudio: {
     context: null,
+    gain: null,    // every piece plays through it, so the volume holds from one piece to the next
+    volume: 1,
     source: null,
     piece: 0,
     ended: {},
@@ -16,6 +18,9 @@ mergeInto(LibraryManager.library, {
       if (!Context) return null;
       var context = new Context();
       duskfallAudio.context = context;
+      duskfallAudio.gain = context.createGain();
+      duskfallAudio.gain.gain.value = duskfallAudio.volume;
+      duskfallAudio.gain.connect(context.destination);
       var unlock = function() {
         if (context.state !== 'suspended') return;
         context.resume().then(function() {
@@ -57,7 +62,7 @@ mergeInto(LibraryManager.library, {
       var source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
-      source.connect(context.destination);
+      source.connect(audio.gain);
       source.onended = function() {
         audio.ended[piece] = true;
         if (audio.piece === piece) audio.state = 'ended';
@@ -83,6 +88,12 @@ mergeInto(LibraryManager.library, {
       audio.source.disconnect();
       audio.source = null;
     }
+  },
+
+  duskfall_audio_volume__deps: ['$duskfallAudio'],
+  duskfall_audio_volume: function(percent) {
+    duskfallAudio.volume = percent / 100;
+    if (duskfallAudio.gain) duskfallAudio.gain.gain.value = duskfallAudio.volume;
   },
 
   duskfall_audio_ended__deps: ['$duskfallAudio'],
